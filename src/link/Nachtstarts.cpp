@@ -5,6 +5,7 @@
 #include "app/Zahlformat.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 // Grid row (0 = Monday) of the wire's day pair p: Sunday first.
@@ -22,6 +23,45 @@ int StartMinuten(const QString &stunde, const QString &minute)
     return h < 0 || m < 0 ? -1 : h * 60 + m;
 }
 } // namespace
+
+TNachtFehler NachtstartsPruefen(const TNachtTabelle &tabelle)
+{
+    // Blanks in front count as 0s, as the controller pads its numbers; behind or between the
+    // digits they would turn 5 into 50, and a dot or a comma would drop the start.
+    static const QRegularExpression zahl(QStringLiteral("^ *[0-9]*$"));
+    auto keinStart = [](const QString &zelle) { return zelle.isEmpty() || zelle == NachtLeer; };
+    auto ort = [](int tag, int zelle) {
+        return NachtTagNamen[size_t(tag)] + QStringLiteral(", %1. Start, ").arg(zelle / 2 + 1)
+               + (zelle % 2 ? QStringLiteral("Minute:") : QStringLiteral("Stunde:"));
+    };
+    // The cell's text never stands on the first line: a box would read that line as markup.
+    const QString nichtGesendet = QStringLiteral("\r\nDie Nachtstarts wurden nicht gesendet.");
+    for (int tag = 0; tag < NachtTage; ++tag) {
+        const TNachtZeile &z = tabelle[size_t(tag)];
+        for (int start = 0; start < NachtZellen; start += 2) {
+            for (int zelle = start; zelle < start + 2; ++zelle) {
+                const QString &text = z[size_t(zelle)];
+                const int wert = zahl.match(text).hasMatch() ? NachtZellenZahl(text) : -1;
+                if (keinStart(text) || (wert >= 0 && wert <= (zelle % 2 ? 59 : 23)))
+                    continue;
+                return {tag, zelle,
+                        ort(tag, zelle) + QStringLiteral("\r\n\"%1\" ist keine Uhrzeit (Stunde 0 bis 23, Minute 0 bis "
+                                                         "59, \"--\" oder leer für keinen Start).")
+                                              .arg(text)
+                            + nichtGesendet};
+            }
+            const bool stunde = !keinStart(z[size_t(start)]);
+            if (stunde != !keinStart(z[size_t(start + 1)])) {
+                const int leer = stunde ? start + 1 : start;
+                return {tag, leer,
+                        ort(tag, leer) + QStringLiteral("\r\nFehlt: ein Start braucht Stunde und Minute (\"--\" in beiden "
+                                                        "für keinen Start).")
+                            + nichtGesendet};
+            }
+        }
+    }
+    return {};
+}
 
 QString NurZiffern(const QString &text)
 {

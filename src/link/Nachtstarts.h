@@ -20,6 +20,11 @@ inline constexpr int NachtZellen = 4;
 // A start that is not set.
 inline const QString NachtLeer = QStringLiteral("--");
 
+// The grid's day names, Monday first; they name the day in the check's box.
+inline const std::array<QString, NachtTage> NachtTagNamen{
+    QStringLiteral("Montag"),  QStringLiteral("Dienstag"), QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
+    QStringLiteral("Freitag"), QStringLiteral("Samstag"),  QStringLiteral("Sonntag")};
+
 // Section and day keys of the night-start file, Monday first.
 inline constexpr char NachtSektion[] = "Nachtstarts";
 inline constexpr std::array<const char *, NachtTage> NachtTagSchluessel{
@@ -29,6 +34,17 @@ inline constexpr std::array<const char *, NachtTage> NachtTagSchluessel{
 QString NurZiffern(const QString &text);
 // A cell as a whole number; -1 when it is empty or holds "," or ".".
 int NachtZellenZahl(const QString &zelle);
+
+// What keeps a table from being sent: the first cell, Monday first and left to right, that is
+// neither empty, "--" nor a number in range (hour 0..23, minute 0..59; blanks in front count
+// as 0), or the empty cell of a start whose other cell holds a number. `tag` is -1 when the
+// table may go out; `text` names the day and the cell for the box.
+struct TNachtFehler {
+    int tag = -1;
+    int zelle = -1;
+    QString text;
+};
+TNachtFehler NachtstartsPruefen(const TNachtTabelle &tabelle);
 
 // Fourteen minute values separated by TABs, Sunday first; "%2d" for a start, "-1" for none;
 // within a day a valid start comes first and two starts ascend.

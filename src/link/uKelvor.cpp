@@ -528,6 +528,10 @@ void TwKelvor::IniWerteLesen()
 
 void TwKelvor::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !BeendenErlaubt()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     // The main window ends the program, whatever other windows are still open.

@@ -266,6 +266,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list editor's rule for the whole program: no end while a transfer runs (one box says
+    // so), and none while the editor keeps changes its close question did not let go.
+    bool BeendenErlaubt();
     void FormClose();
     void BuildTorvikBox();
     void BuildFensterpanel();

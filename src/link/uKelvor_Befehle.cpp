@@ -2,6 +2,7 @@
 #include "link/uKelvor.h"
 
 #include "app/About.h"
+#include "app/Dialoge.h"
 #include "app/Sammlung.h"
 #include "app/Zahlformat.h"
 #include "app/Zeitgeber.h"
@@ -174,6 +175,19 @@ void TwKelvor::OfenShowClick()
 }
 
 void TwKelvor::BeendenBtnClick() { close(); }
+
+bool TwKelvor::BeendenErlaubt()
+{
+    TwXQXGesamtListe *editor = wXQXGesamtListe;
+    if (editor ? editor->Beschaeftigt() : Link() && Link()->UebertragungAktiv()) {
+        ShowMessageBox(this, TBoxKind::Warning, QStringLiteral("WARNUNG"),
+                       QStringLiteral("Eine Übertragung läuft noch!\r\nBitte warten Sie ihr Ende ab oder brechen Sie "
+                                      "sie ab, bevor Sie das Programm beenden."));
+        return false;
+    }
+    // Closed as by its own close box: "Abbrechen" or a save that did not happen keeps it open.
+    return !editor || editor->close();
+}
 
 void TwKelvor::NachtBtnClick() { FensterZeigen(wXQXNachtStarts); }
 

@@ -26,17 +26,12 @@ const int ClientHoehe = 293;
 const int Spaltenbreiten[] = {74, 36, 40, 39, 36};
 const int Zeilenhoehe = 19;
 
-const QString Tagnamen[NachtTage] = {QStringLiteral("Montag"),  QStringLiteral("Dienstag"),
-                                     QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
-                                     QStringLiteral("Freitag"),  QStringLiteral("Samstag"),
-                                     QStringLiteral("Sonntag")};
 const QString Kopf[NachtZellen] = {QStringLiteral("Std"), QStringLiteral("Min"), QStringLiteral("Std"),
                                    QStringLiteral("Min")};
 const QString Dateifilter = QStringLiteral("XQ-Nachtstarts (*.XQN)|*.XQN");
 
-// The file keeps a day's cells separated by ";" and a day to a line, so a ";" in a cell would
-// shift the cells after it when the file is read back, and a line break would cut the day
-// short: the cell editor refuses both.
+// A cell takes only what its hour or minute can be, "--" or nothing. So no ";" gets in, which
+// would shift the file's cells after it, nor a line break, which would cut the day short.
 class TNachtZellenDelegate : public QStyledItemDelegate
 {
 public:
@@ -46,7 +41,10 @@ public:
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setObjectName(QStringLiteral("NachtZellenEdit"));
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;\\r\\n]*")), edit));
+            // Columns 1 and 3 hold hours, 2 and 4 minutes.
+            const QString muster = index.column() % 2 ? QStringLiteral("(--|[01]?[0-9]|2[0-3])?")
+                                                      : QStringLiteral("(--|[0-5]?[0-9])?");
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), edit));
         }
         return editor;
     }
@@ -165,7 +163,7 @@ void TwXQXNachtStarts::FormCreate()
     for (int c = 0; c < NachtZellen; ++c)
         NachtstartGrid->setCell(c + 1, 0, Kopf[c]);
     for (int r = 0; r < NachtTage; ++r)
-        NachtstartGrid->setCell(0, r + 1, Tagnamen[r]);
+        NachtstartGrid->setCell(0, r + 1, NachtTagNamen[size_t(r)]);
     GridLeeren();
     // Typing starts in Monday's first hour, as in any string grid.
     NachtstartGrid->setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
@@ -206,7 +204,13 @@ void TwXQXNachtStarts::BtnReadNightClick()
 
 void TwXQXNachtStarts::BtnWriteNightClick()
 {
-    BefehlSenden(SB_NAST, NachtstarttextBauen(Tabelle()));
+    const TNachtTabelle tabelle = Tabelle();
+    // A start the controller would not get as the grid shows it goes nowhere.
+    if (const TNachtFehler fehler = NachtstartsPruefen(tabelle); fehler.tag >= 0) {
+        ShowMessageBox(this, TBoxKind::Warning, QStringLiteral("Fehler"), fehler.text);
+        return;
+    }
+    BefehlSenden(SB_NAST, NachtstarttextBauen(tabelle));
 }
 
 void TwXQXNachtStarts::NachtstartsAnzeigen(const QByteArray &text)

@@ -139,15 +139,15 @@ private slots:
         TStringGrid *g = n->NachtstartGrid;
         g->setFocus();
         g->setCurrentCell(1, 1); // row, column: Monday's first hour
-        QTest::keyClick(g, '6');
+        QTest::keyClick(g, '1');
         QLineEdit *edit = g->findChild<QLineEdit *>(QStringLiteral("NachtZellenEdit"));
         QVERIFY(edit);
-        QTest::keyClicks(edit, QStringLiteral(";30;"));
-        edit->insert(QStringLiteral("1;2"));
-        QCOMPARE(edit->text(), QStringLiteral("630"));
+        QTest::keyClicks(edit, QStringLiteral(";2;"));
+        edit->insert(QStringLiteral(";"));
+        QCOMPARE(edit->text(), QStringLiteral("12"));
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_VERIFY(!g->findChild<QLineEdit *>(QStringLiteral("NachtZellenEdit")));
-        QCOMPARE(Zelle(1, 1), QStringLiteral("630"));
+        QCOMPARE(Zelle(1, 1), QStringLiteral("12"));
 
         // Typing over a cell's text: the ";" does not replace it.
         g->setCell(2, 1, QStringLiteral("45"));
@@ -184,6 +184,60 @@ private slots:
         env->dialoge().expectFile(datei);
         QTest::mouseClick(n->NachtSave, Qt::LeftButton);
         QCOMPARE(crLfZeilen(dateiLesen(datei)).value(1), QByteArray("Mon/Mon=6;;;;"));
+    }
+
+    // A cell takes what its hour or minute can be, "--" and nothing else.
+    void zelleNimmtNurZeiten()
+    {
+        TwXQXNachtStarts *n = oeffnen();
+        TStringGrid *g = n->NachtstartGrid;
+        const QList<std::tuple<int, QString, QString>> faelle{
+            {1, "6.30", "6"}, {1, "24", "2"}, {1, "23", "23"}, {1, "007", "00"}, {1, "-6", "-"}, {1, "--", "--"},
+            {2, "60", "6"},   {2, "59", "59"}, {2, "5 h", "5"},  {4, "-x-", "--"}, {3, "06", "06"}};
+        for (const auto &[spalte, getippt, bleibt] : faelle) {
+            g->setFocus();
+            g->setCurrentCell(3, spalte);
+            g->editItem(g->item(3, spalte));
+            QLineEdit *edit = g->findChild<QLineEdit *>(QStringLiteral("NachtZellenEdit"));
+            QVERIFY(edit);
+            edit->clear();
+            QTest::keyClicks(edit, getippt);
+            QCOMPARE(edit->text(), bleibt);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QTRY_VERIFY(!g->findChild<QLineEdit *>(QStringLiteral("NachtZellenEdit")));
+        }
+    }
+
+    // A cell that is no time, or a start with one of its cells, keeps the whole table back with
+    // a box that names it; files still take the cells as they stand.
+    void ungueltigSendetNichts()
+    {
+        TwXQXNachtStarts *n = oeffnen();
+        const QString datei = env->path(QStringLiteral("Alt.XQN"));
+        QVERIFY(dateiSchreiben(datei, "[Nachtstarts]\r\nMon/Mon=06;30;--;--;\r\nDie/Tue=6.30;;--;--;\r\n"));
+        env->dialoge().expectFile(datei);
+        QTest::mouseClick(n->NachtLoad, Qt::LeftButton);
+        QCOMPARE(Zeile(2), QStringLiteral("6.30||--|--"));
+        env->dialoge().expectBox(QMessageBox::Ok);
+        QTest::mouseClick(n->BtnWriteNight, Qt::LeftButton);
+        QCOMPARE(env->dialoge().boxes().size(), 1);
+        QVERIFY(env->dialoge().boxes()[0].modal);
+        QVERIFY(env->dialoge().boxes()[0].text.startsWith(QStringLiteral("Dienstag, 1. Start, Stunde:\r\n\"6.30\" ")));
+        env->dialoge().expectFile(datei);
+        QTest::mouseClick(n->NachtSave, Qt::LeftButton);
+        QCOMPARE(crLfZeilen(dateiLesen(datei)).value(2), QByteArray("Die/Tue=6.30;;--;--;"));
+
+        n->NachtstartGrid->setCell(1, 2, QStringLiteral("6"));
+        env->dialoge().expectBox(QMessageBox::Ok);
+        n->Senden1->trigger();
+        QVERIFY(env->dialoge().boxes().last().text.startsWith(QStringLiteral("Dienstag, 1. Start, Minute:\r\n")));
+
+        // Mended, it goes out, and it is the first table the controller gets.
+        n->NachtstartGrid->setCell(2, 2, QStringLiteral("5"));
+        QTest::mouseClick(n->BtnWriteNight, Qt::LeftButton);
+        QTRY_COMPARE(sim->controller().nightStarts(), "-1\t-1\t390\t-1\t365" + QByteArray("\t-1").repeated(9));
+        QCOMPARE(sim->count("NAST"), 1);
+        QTRY_COMPARE(env->dialoge().boxes().last().text, QStringLiteral("Nachtstarts übertragen!"));
     }
 
     // A chosen name with a dot still gets ".XQN"; one that ends in it, in any case, is kept.

@@ -62,6 +62,38 @@ private slots:
         QCOMPARE(NachtstarttextBauen(Tabelle(zeilen)), text);
     }
 
+    // Only a table whose every start goes out as the grid shows it may be sent; the first cell
+    // that keeps it back, Monday first, is named.
+    void pruefen_data()
+    {
+        QTest::addColumn<QString>("zeilen"); // Monday first
+        QTest::addColumn<int>("tag");         // -1: may be sent
+        QTest::addColumn<int>("zelle");
+        QTest::newRow("empty grid") << QString() << -1 << -1;
+        QTest::newRow("times, no start, padded") << "6|30|--|--/0|0|23|59//////07|05| 7|0" << -1 << -1;
+        QTest::newRow("blank counts as 0") << " |0||" << -1 << -1;
+        QTest::newRow("dot") << "6.30|||" << 0 << 0;
+        QTest::newRow("comma in minute") << "/6|3,0||" << 1 << 1;
+        QTest::newRow("hour 24") << "24|00|5|0" << 0 << 0;
+        QTest::newRow("minute 60") << "6|60|7|59" << 0 << 1;
+        QTest::newRow("trailing blank would make 50") << "//6|5 ||" << 2 << 1;
+        QTest::newRow("letters") << "///--|--|6h|00" << 3 << 2;
+        QTest::newRow("inner blank") << "1 5|0||" << 0 << 0;
+        QTest::newRow("hour without minute") << "////6|||" << 4 << 1;
+        QTest::newRow("minute without hour") << "/////--|--|--|30" << 5 << 2;
+        QTest::newRow("hour, minute no start") << "//////22|--||" << 6 << 1;
+        QTest::newRow("first wrong day named") << "//x|0||/6||x|" << 2 << 0;
+    }
+    void pruefen()
+    {
+        QFETCH(QString, zeilen);
+        QFETCH(int, tag);
+        QFETCH(int, zelle);
+        const TNachtFehler f = NachtstartsPruefen(Tabelle(zeilen));
+        QCOMPARE(QPair(f.tag, f.zelle), QPair(tag, zelle));
+        QCOMPARE(f.text.isEmpty(), tag < 0);
+    }
+
     void textZeigen_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -6,7 +6,9 @@
 
 #include "app/Dateischreiben.h"
 #include "app/Drucker.h"
+#include "app/Registry.h"
 #include "app/Sammlung.h"
+#include "link/uKelvor.h"
 #include "printing/RpFormSetup_NQ_dt.h"
 #include "programs/NamenMemo.h"
 #include "programs/uXQXGesamtListe.h"
@@ -218,6 +220,56 @@ private slots:
         dlg().expectBox(QMessageBox::Yes);
         QVERIFY(w->close());
         QCOMPARE(dateiListe(datei("Liste.XQR"))[2].Menge, 5);
+    }
+
+    // Closing the main window asks the editor first: "Abbrechen", a cancelled "Speichern unter"
+    // and a failed save keep the program with its changes, its settings unwritten and its answer
+    // server listening; so does a running transfer, with one box; "Ja" and a save end it.
+    void beendenFragtDenEditor()
+    {
+        TwKelvor *k = env->fenster();
+        ListeLaden(w, volleListe(3), 2);
+        w->ListeDateiName = datei("Liste.XQR");
+        mengeTippen(QStringLiteral("5"));
+        auto einstellungen = [] { return OpenRegistry(QStringLiteral("Zelnor"), QStringLiteral("Kelvor")); };
+        einstellungen()->clear();
+        auto bleibt = [&] {
+            return !env->fensterWeg() && w->isVisible() && (w->PrgGeaendert || w->ListeGeaendert) && w->eMenge->text() == QStringLiteral("5")
+                   && k->TCPServer->Aktiv() && !einstellungen()->contains(QStringLiteral("TCPIP_PORT"));
+        };
+        dlg().expectBox(QMessageBox::Cancel);
+        QVERIFY(!k->close());
+        QVERIFY(bleibt());
+        QCOMPARE(boxen(), QStringList{"ACHTUNG|Backprogrammliste wurde verändert!\r\nWollen Sie speichern?"});
+        w->ListeDateiName.clear();
+        dlg().expectBox(QMessageBox::Yes);
+        dlg().expectFile(QStringList());
+        QVERIFY(!k->close());
+        QVERIFY(bleibt());
+        w->ListeDateiName = datei("Liste.XQR");
+        SetWriteFailureAfterBytes(10);
+        for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
+            dlg().expectBox(a);
+        QVERIFY(!k->close());
+        SetWriteFailureAfterBytes(-1);
+        QVERIFY(bleibt());
+        QVERIFY(!QFile::exists(datei("Liste.XQR")));
+
+        dlg().clear();
+        w->UebertragungSetzen(TwXQXGesamtListe::TUebertragung::ListeEmpfangen);
+        dlg().expectBox(QMessageBox::Ok);
+        k->BeendenBtnClick();
+        QCOMPARE(boxen(), QStringList{"WARNUNG|Eine Übertragung läuft noch!\r\nBitte warten Sie ihr Ende ab oder "
+                                      "brechen Sie sie ab, bevor Sie das Programm beenden."});
+        QVERIFY(bleibt());
+        w->UebertragungSetzen(TwXQXGesamtListe::TUebertragung::Keine);
+
+        dlg().expectBox(QMessageBox::Yes);
+        QVERIFY(k->close());
+        QTRY_VERIFY(env->fensterWeg());
+        w = nullptr;
+        QCOMPARE(dateiListe(datei("Liste.XQR"))[2].Menge, 5);
+        QVERIFY(einstellungen()->contains(QStringLiteral("TCPIP_PORT")));
     }
 
     // Entries 1 and 2 of the dialog's list, then entry 0, into the first free slots; the range
