@@ -721,40 +721,65 @@ private slots:
         QCOMPARE(w->BPrgListe[4].Phasen[0].Temperatur, 400);
     }
 
-    // Leaving the quantity or the core temperature for anything but the name goes to the first
-    // cell of the grid, by Tab, Shift+Tab or a click alike.
+    // Only a forward Tab out of the last head field goes on to the first cell of the grid; a
+    // click, Shift+Tab or another window leaves the focus where it went, so the number typed
+    // next does not become phase 1's temperature.
     void kopffelderVerlassen()
     {
         ListeLaden(w, listeMit({{3, BeispielProgramm("Brot")}}), 3);
-        const auto zurueck = [this] {
-            w->SG1->setCurrentCell(5, 8);
-            w->ePrgName->setFocus();
+        auto *kern = w->findChild<QLineEdit *>(QStringLiteral("eXQKern"));
+        auto *menge = w->findChild<QLineEdit *>(QStringLiteral("eMenge"));
+        auto *nr = w->findChild<QSpinBox *>(QStringLiteral("NrWahl"));
+        auto *raster = w->findChild<QTableWidget *>(QStringLiteral("SG1"));
+        QVERIFY(kern && menge && nr && raster);
+        const auto zurueck = [&] {
+            raster->setCurrentCell(8, 5);
+            kern->setFocus(Qt::MouseFocusReason);
         };
         zurueck();
-        w->eXQKern->setFocus(Qt::MouseFocusReason);
-        w->NrWahl->setFocus(Qt::MouseFocusReason);
-        QVERIFY(QApplication::focusWidget() == w->SG1);
+        taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == raster);
         QVERIFY(aktuell() == QPoint(1, 1));
         zurueck();
-        w->eXQKern->setFocus(Qt::MouseFocusReason);
+        nr->setFocus(Qt::MouseFocusReason);
+        QVERIFY(QApplication::focusWidget() == nr);
+        QVERIFY(aktuell() == QPoint(5, 8));
+        // The number typed into the program number is the program number.
+        nr->selectAll();
+        QTest::keyClicks(nr, QStringLiteral("4"));
+        QCOMPARE(nr->value(), 4);
+        QCOMPARE(w->BPrgListe[3].Phasen[0].Temperatur, 220);
+        w->NrWahl->setValue(3);
+        zurueck();
         taste(Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(QApplication::focusWidget() == w->SG1);
-        QVERIFY(aktuell() == QPoint(1, 1));
+        QVERIFY(QApplication::focusWidget() != raster);
+        QVERIFY(aktuell() == QPoint(5, 8));
+        // Another window takes the focus and gives it back to the field.
         zurueck();
-        w->eXQKern->setFocus(Qt::MouseFocusReason);
-        w->ePrgName->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(QApplication::focusWidget(), w->ePrgName);
+        QWidget anderes;
+        anderes.setFocusPolicy(Qt::StrongFocus);
+        anderes.show();
+        anderes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&anderes));
+        anderes.close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(QApplication::focusWidget() == kern);
+        QVERIFY(aktuell() == QPoint(5, 8));
         // The quantity leads there only while the core temperature is hidden.
-        w->eMenge->setFocus(Qt::MouseFocusReason);
-        w->NrWahl->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(QApplication::focusWidget(), w->NrWahl);
-        w->eXQKern->hide();
-        zurueck();
-        w->eMenge->setFocus(Qt::MouseFocusReason);
-        w->NrWahl->setFocus(Qt::MouseFocusReason);
-        QVERIFY(QApplication::focusWidget() == w->SG1);
+        menge->setFocus(Qt::MouseFocusReason);
+        taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == kern);
+        kern->hide();
+        raster->setCurrentCell(8, 5);
+        menge->setFocus(Qt::MouseFocusReason);
+        nr->setFocus(Qt::MouseFocusReason);
+        QVERIFY(QApplication::focusWidget() == nr);
+        menge->setFocus(Qt::MouseFocusReason);
+        taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == raster);
         QVERIFY(aktuell() == QPoint(1, 1));
-        w->eXQKern->show();
+        kern->show();
     }
 
     // A name shows as its two stored lines, without a wrap of the box's own; typed, it keeps to
