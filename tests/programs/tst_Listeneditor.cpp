@@ -852,6 +852,29 @@ private slots:
         QCOMPARE(w->BPrgListe[3].Name.text(), QByteArray("012345678"));
     }
 
+    // In the Cyrillic mode the name box takes є ѕ і ї ј and refuses what would come back from
+    // the controller as another character; a name that holds one already stays editable.
+    void kyrillischeNamen()
+    {
+        CyrillicMode = true;
+        const auto aus = qScopeGuard([] { CyrillicMode = false; });
+        const auto cp = TCodepage::Windows1251;
+        ListeLaden(w, listeMit({{3, BeispielProgramm(StringToAnsi(QStringLiteral("200° Хліб"), cp))}}), 3);
+        auto *name = w->findChild<TNamenMemo *>(QStringLiteral("ePrgName"));
+        QVERIFY(name);
+        QCOMPARE(name->toPlainText(), QStringLiteral("200° Хліб"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End, Qt::ControlModifier);
+        // QTest types Latin-1 only; a keyboard sends the character with its key.
+        for (const QChar c : QStringLiteral("»ЎіІ")) {
+            QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(name, &druck);
+        }
+        QCOMPARE(name->Name(), StringToAnsi(QStringLiteral("200° Хлібі"), cp));
+        nummerTippen(4);
+        QCOMPARE(w->BPrgListe[3].Name.text(), StringToAnsi(QStringLiteral("200° Хлібі"), cp));
+    }
+
     // Bytes without a character of their own stay editable, and every byte stays as stored until
     // the name is edited: no CR LF comes of a lone CR or LF.
     void namenMitSteuerzeichen()

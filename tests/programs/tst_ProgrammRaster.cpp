@@ -298,6 +298,15 @@ private slots:
         QCOMPARE(NamenBytes(QStringLiteral("Brot\nhell"), w52), QByteArray("Brot\r\nhell"));
         QCOMPARE(NamenText(QByteArray("Brot\r\nhell"), w52), QStringLiteral("Brot\nhell"));
         QCOMPARE(NamenBytes(QStringLiteral("Хлеб"), w51), QByteArray("\xD5\xEB\xE5\xE1"));
+        // In the Cyrillic mode the name goes to the controller and back: what would come back
+        // as another character is refused, unless the name held it already.
+        QVERIFY(NamenTextErlaubt(QStringLiteral("Хліб Київ"), w51));
+        for (const QChar c : QStringLiteral("Ў°±Іґµ¶·»Ѕ")) {
+            QVERIFY2(!NamenTextErlaubt(QStringLiteral("Дар") + c, w51), qPrintable(QString(c)));
+            QVERIFY(NamenTextErlaubt(QStringLiteral("Дар") + c, w51, NamenMaxBytes, QString(c)));
+        }
+        QVERIFY(NamenTextErlaubt(QStringLiteral("200° ±1"), w52));
+        QVERIFY(NamenTextErlaubt(QStringLiteral("«Дар» №5"), w51, NamenMaxBytes, QStringLiteral("»")));
     }
 
     // The name box's text: every byte comes back from it, and it has at most two lines.
