@@ -66,6 +66,11 @@ bool CheckFileName(QString &s, QStringList &infoLines)
                              + QStringLiteral("\": ") + s);
             break;
         default:
+            // A NUL would cut the name where the system takes it; no control belongs in one.
+            if (i >= nameStart && s.at(i).category() == QChar::Other_Control) {
+                s[i] = QLatin1Char(' ');
+                unchanged = false;
+            }
             break;
         }
     }

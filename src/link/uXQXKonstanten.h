@@ -112,9 +112,13 @@ QString NormalizeIP(const QString &address);
 // "010" as octal. "" when CheckIPAddress rejects the address.
 QString SocketIPAddress(const QString &address);
 
-// Cyrillic program names: ISO-8859-5 on the controller, Windows-1251 on the PC.
+// Cyrillic program names: ISO-8859-5 on the controller, Windows-1251 on the PC. Bytes that
+// neither side names alike pass through, so a name that came back unchanged always will.
 QByteArray ControllerToAnsi(QByteArrayView text);
 QByteArray AnsiToController(QByteArrayView text);
+// Does the Windows-1251 byte come back from the controller as itself? Not so for the ten
+// characters Ў ° ± І ґ µ ¶ · » Ѕ: the controller's byte for them reads back as another.
+bool KommtVomControllerZurueck(char ansi);
 // ControllerToAnsi beeps once for every NUL byte through this hook; returns the previous one.
 // An empty hook is quiet.
 using TBeepHook = std::function<void()>;

@@ -94,32 +94,59 @@ QString SocketIPAddress(const QString &address)
     return CheckIPAddress(address).isEmpty() ? QString() : NormalizeIP(address);
 }
 
+namespace {
+// Windows-1251 <-> ISO-8859-5. The Ukrainian and Belarusian letters є ѕ і ї ј have bytes of
+// their own only where no other byte leads; every other byte keeps the reading it has always
+// had, so stored files and the controller's names stay as they are.
+uchar zuAnsi(uchar c)
+{
+    switch (c) {
+    case 0xA1: return 0xA8; // Ё
+    case 0xF0: return 0xB9; // №
+    case 0xF1: return 0xB8; // ё
+    case 0xF4: return 0xBA; // є
+    case 0xF5: return 0xBE; // ѕ
+    case 0xF6: return 0xB3; // і
+    case 0xF7: return 0xBF; // ї
+    case 0xF8: return 0xBC; // ј
+    default: return c >= 0xB0 && c <= 0xEF ? uchar(c + 0x10) : c;
+    }
+}
+
+uchar zuController(uchar c)
+{
+    switch (c) {
+    case 0xA8: return 0xA1;
+    case 0xB9: return 0xF0;
+    case 0xB8: return 0xF1;
+    case 0xBA: return 0xF4;
+    case 0xBE: return 0xF5;
+    case 0xB3: return 0xF6;
+    case 0xBF: return 0xF7;
+    case 0xBC: return 0xF8;
+    default: return c >= 0xC0 ? uchar(c - 0x10) : c;
+    }
+}
+} // namespace
+
 QByteArray ControllerToAnsi(QByteArrayView text)
 {
     return mapBytes(text, [](uchar c) -> uchar {
-        switch (c) {
-        case 0xA1: return 0xA8;
-        case 0xF1: return 0xB8;
-        case 0xF0: return 0xB9;
-        case 0x00:
-            if (beepHook())
-                beepHook()();
-            return c;
-        default: return c >= 0xB0 && c <= 0xEF ? uchar(c + 0x10) : c;
-        }
+        if (c == 0x00 && beepHook())
+            beepHook()();
+        return zuAnsi(c);
     });
 }
 
 QByteArray AnsiToController(QByteArrayView text)
 {
-    return mapBytes(text, [](uchar c) -> uchar {
-        switch (c) {
-        case 0xA8: return 0xA1;
-        case 0xB8: return 0xF1;
-        case 0xB9: return 0xF0;
-        default: return c >= 0xC0 ? uchar(c - 0x10) : c;
-        }
-    });
+    return mapBytes(text, zuController);
+}
+
+bool KommtVomControllerZurueck(char ansi)
+{
+    const auto c = static_cast<uchar>(ansi);
+    return zuAnsi(zuController(c)) == c;
 }
 
 TBeepHook SetBeepHook(TBeepHook hook)

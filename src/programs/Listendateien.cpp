@@ -93,9 +93,14 @@ QString ProgrammDateiVorschlag(const QString &programmName)
 {
     QString name = programmName;
     MakeSingleLine(name);
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return name;
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    // A leading dot would hide the file, and a name of blanks and dots is no name.
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.')))
+        name = name.mid(1).trimmed();
+    return name.isEmpty() ? QStringLiteral("NONAME") : name;
 }
 
 QString DateiOrdner(const QString &datei)

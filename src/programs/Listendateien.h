@@ -29,7 +29,9 @@ bool HatEndung(const QString &name, const QString &endung);
 // The name with its extension replaced by `endung`, or `endung` appended when it has none.
 QString EndungAendern(const QString &name, const QString &endung);
 // The file name proposed for a program: its name (lines joined by CR LF) made one line; a
-// folder separator in it becomes "_", so the proposal never names a folder.
+// folder separator or a control character (NUL, TAB, ...) in it becomes "_", so the proposal
+// never names a folder nor is cut short; blanks around it and dots in front go, so it never
+// names a hidden file, and a name left empty is proposed as "NONAME".
 QString ProgrammDateiVorschlag(const QString &programmName);
 // The folder of a chosen file in the notation of BPrgXQDir (native, no separator at the end).
 QString DateiOrdner(const QString &datei);

@@ -1,6 +1,7 @@
 #include "programs/NamenMemo.h"
 
 #include "app/Sammlung.h"
+#include "link/uXQXKonstanten.h"
 
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -43,20 +44,31 @@ QByteArray zeichenBytes(const QString &text, TCodepage cp)
     return out;
 }
 
-// At most two lines, and only characters that come back from their bytes.
-bool zeichenErlaubt(const QString &text, TCodepage cp, const QString &ersatzErlaubt)
+// Does a typed character come back from its bytes? In the Cyrillic mode (Windows-1251) the
+// name goes to the controller and back as well.
+bool kommtZurueck(QChar c, TCodepage cp)
+{
+    const QByteArray bytes = StringToAnsi(QString(c), cp);
+    if (!c.isPrint() || AnsiToString(bytes, cp) != QString(c))
+        return false;
+    if (cp == TCodepage::Windows1251)
+        for (const char b : bytes)
+            if (!KommtVomControllerZurueck(b))
+                return false;
+    return true;
+}
+
+// At most two lines, and only characters that come back from their bytes, or that the name
+// held when it was set (`behalten`).
+bool zeichenErlaubt(const QString &text, TCodepage cp, const QString &behalten)
 {
     if (text.count(Lf) > 1)
         return false;
     for (const QChar c : text) {
-        if (c == Lf)
+        if (c == Lf || behalten.contains(c))
             continue;
-        if (IstNamenErsatz(c)) {
-            if (!ersatzErlaubt.contains(c))
-                return false;
-        } else if (!c.isPrint() || AnsiToString(StringToAnsi(QString(c), cp), cp) != QString(c)) {
+        if (IstNamenErsatz(c) || !kommtZurueck(c, cp))
             return false;
-        }
     }
     return true;
 }
@@ -110,9 +122,9 @@ QByteArray NamenBytes(const QString &text, TCodepage cp)
     return out;
 }
 
-bool NamenTextErlaubt(const QString &text, TCodepage cp, int maxBytes, const QString &ersatzErlaubt)
+bool NamenTextErlaubt(const QString &text, TCodepage cp, int maxBytes, const QString &behalten)
 {
-    if (!zeichenErlaubt(text, cp, ersatzErlaubt) || NamenBytes(text, cp).size() > maxBytes)
+    if (!zeichenErlaubt(text, cp, behalten) || NamenBytes(text, cp).size() > maxBytes)
         return false;
     const QStringList zeilen = text.split(Lf);
     if (zeilen.size() == 2 && zeilen[0].size() != NamenZeilenLaenge)
@@ -135,10 +147,10 @@ void TNamenMemo::SetName(const QByteArray &bytes)
     const TCodepage cp = NamenCodepage();
     m_bytes = bytes;
     m_umbruch = NamenAnzeigeUmbruch(bytes, cp);
-    m_ersatz.clear();
+    m_behalten.clear();
     for (const QChar c : NamenAnzeige(bytes, cp))
-        if (IstNamenErsatz(c))
-            m_ersatz += c;
+        if (c != Lf && (IstNamenErsatz(c) || !kommtZurueck(c, cp)))
+            m_behalten += c;
     zeigen(NamenAnzeige(bytes, cp), 0);
 }
 
@@ -168,7 +180,6 @@ void TNamenMemo::zeigen(const QString &text, int cursor)
     }
     m_setzen = false;
     m_text = text;
-    m_cursor = textCursor().position();
 }
 
 void TNamenMemo::textGeaendert()
@@ -213,24 +224,24 @@ void TNamenMemo::textGeaendert()
     // A name that came longer than the box allows may still be shortened.
     const QString vorher = m_umbruch >= 0 ? QString(m_text).remove(m_umbruch, 1) : m_text;
     const QByteArray bytes = NamenBytes(text, cp);
-    const bool erlaubt = NamenTextErlaubt(text, cp, NamenMaxBytes, m_ersatz)
-                         || (!NamenTextErlaubt(vorher, cp, NamenMaxBytes, m_ersatz) && zeichenErlaubt(text, cp, m_ersatz)
-                             && bytes.size() <= m_bytes.size() && text.count(Lf) <= vorher.count(Lf));
+    const bool erlaubt = NamenTextErlaubt(text, cp, NamenMaxBytes, m_behalten)
+                         || (!NamenTextErlaubt(vorher, cp, NamenMaxBytes, m_behalten)
+                             && zeichenErlaubt(text, cp, m_behalten) && bytes.size() <= m_bytes.size()
+                             && text.count(Lf) <= vorher.count(Lf));
     if (!erlaubt) {
-        // Back to the last accepted text, the caret where it was.
-        zeigen(m_text, m_cursor);
+        // Back to the last accepted text, the caret where the refused text went in (it may have
+        // moved since the last edit), so the next character goes where the user looks.
+        zeigen(m_text, cursor - int(qMax<qsizetype>(0, gezeigt.size() - m_text.size())));
         return;
     }
     const int neuerUmbruch = NamenAnzeigeUmbruch(bytes, cp);
     if (neuerUmbruch >= 0 && (pos > neuerUmbruch || (pos == neuerUmbruch && dahinter)))
         ++pos;
     const QString anzeige = NamenAnzeige(bytes, cp);
-    if (anzeige != gezeigt || pos != cursor) {
+    if (anzeige != gezeigt || pos != cursor)
         zeigen(anzeige, pos);
-    } else {
+    else
         m_text = anzeige;
-        m_cursor = cursor;
-    }
     m_umbruch = neuerUmbruch;
     if (bytes == m_bytes)
         return;

@@ -31,9 +31,11 @@ bool IstNamenErsatz(QChar c);
 QByteArray NamenBytes(const QString &text, TCodepage cp);
 // May the box hold `text` (as for NamenBytes)? At most two lines; one line of at most 20
 // characters, or two lines of at most 10 each; at most `maxBytes` bytes with CR LF counted;
-// only printable characters of the code page and the stand-ins in `ersatzErlaubt`.
+// only printable characters of the code page that come back from their bytes (in Windows-1251,
+// the Cyrillic mode, from the controller too), and the characters in `behalten` (stand-ins and
+// others that a name held when it was set, so that it stays editable).
 bool NamenTextErlaubt(const QString &text, TCodepage cp, int maxBytes = NamenMaxBytes,
-                      const QString &ersatzErlaubt = QString());
+                      const QString &behalten = QString());
 
 // The name box: shows a name as its two lines without a wrap of its own, keeps the record's
 // bytes until the user edits, and refuses an edit that would break the rules above.
@@ -58,8 +60,8 @@ private:
     QString m_text;
     // The shown-only break of m_text, -1 when none.
     int m_umbruch = -1;
-    int m_cursor = 0;
-    // Stand-ins of the bytes the name held when it was set.
-    QString m_ersatz;
+    // Stand-ins of the bytes the name held when it was set, and its characters that would not
+    // be taken typed.
+    QString m_behalten;
     bool m_setzen = false;
 };

@@ -111,6 +111,22 @@ bool IstZeitSpalte(int col, bool schwadenMenge)
            || (col == Spalte::Schwaden && !schwadenMenge);
 }
 
+quint32 SchwadenWert(const QString &text, bool schwadenMenge)
+{
+    if (!schwadenMenge)
+        return saettigen(StrToMinuten(ZeitTextNormalisieren(text)));
+    bool ok = false;
+    const int v = ganzeZahl(ohneErstes(ohneErstes(text, QLatin1Char(',')), QLatin1Char('.')), 0, &ok);
+    return ok ? saettigen(v) : 0;
+}
+
+QString SchwadenText(quint32 wert, bool schwadenMenge, bool literModus)
+{
+    if (!schwadenMenge)
+        return zeit(wert);
+    return literModus ? ZehntelFormatieren(wert) : ZahlOderLeer(wert);
+}
+
 TZellenPruefung ZellePruefenText(int col, int row, const QString &text, const QString &abzugZeit,
                                  const TZellenRegeln &regeln)
 {
@@ -183,10 +199,7 @@ void ProgrammZuZellen(const TBackprogramm &rec, const TKnopfZustaende &schwadenM
         const TBackPhase &ph = rec.Phasen[size_t(r - 1)];
         zellen.at(Spalte::Temperatur, r) = ZahlOderLeer(ph.Temperatur);
         zellen.at(Spalte::Backzeit, r) = zeit(ph.Backzeit);
-        if (schwadenMenge[size_t(r - 1)])
-            zellen.at(Spalte::Schwaden, r) = literModus ? ZehntelFormatieren(ph.Schwaden) : ZahlOderLeer(ph.Schwaden);
-        else
-            zellen.at(Spalte::Schwaden, r) = zeit(ph.Schwaden);
+        zellen.at(Spalte::Schwaden, r) = SchwadenText(ph.Schwaden, schwadenMenge[size_t(r - 1)], literModus);
         zellen.at(Spalte::UmwZeit, r) = zeit(ph.UmwaelzerZeit);
         zellen.at(Spalte::AusgZeit, r) = zeit(ph.AusgangZeit);
         zellen.at(Spalte::AbzugZeit, r) = zeit(ph.AbzugZeit);
@@ -223,7 +236,7 @@ void ZellenZuProgramm(const TRasterZellen &zellen, const TKnopfZustaende &schwad
     letzte.AusgangZeit = letzte.AbzugZeit = 0;
 }
 
-TSummen SummenAusZellen(const TRasterZellen &zellen)
+TSummen SummenAusZellen(const TRasterZellen &zellen, const TKnopfZustaende &schwadenMenge)
 {
     TSummen s;
     for (int r = 1; r <= RasterPhasen; ++r) {
@@ -231,7 +244,8 @@ TSummen SummenAusZellen(const TRasterZellen &zellen)
         s.ausgang += StrToMinuten(zellen.at(Spalte::AusgZeit, r));
         s.umwaelzer += StrToMinuten(zellen.at(Spalte::UmwZeit, r));
         s.abzug += StrToMinuten(zellen.at(Spalte::AbzugZeit, r));
-        s.schwaden += StrToMinuten(zellen.at(Spalte::Schwaden, r));
+        const QString &schwaden = zellen.at(Spalte::Schwaden, r);
+        s.schwaden += schwadenMenge[size_t(r - 1)] ? qint64(SchwadenWert(schwaden, true)) : StrToMinuten(schwaden);
     }
     return s;
 }

@@ -56,6 +56,13 @@ QString ZeitTextNormalisieren(const QString &text);
 // Does column `col` hold a minutes:seconds time? Column 5 does while its steam button is off.
 bool IstZeitSpalte(int col, bool schwadenMenge);
 
+// The steam value a cell of column 5 holds in the form of its button's state: a time while the
+// button is off, an amount while it is on (seconds, or tenths of a litre read as their digits).
+// Nothing is cut to a limit, so a value survives the button going on and off again.
+quint32 SchwadenWert(const QString &text, bool schwadenMenge);
+// The cell text of a steam value in the form of the button's state.
+QString SchwadenText(quint32 wert, bool schwadenMenge, bool literModus);
+
 // ---- cell check ----
 struct TZellenPruefung
 {
@@ -86,7 +93,8 @@ void ZellenZuProgramm(const TRasterZellen &zellen, const TKnopfZustaende &schwad
                       const TKnopfZustaende &umwaelzer, const TKnopfZustaende &ausgang, bool literModus,
                       TBackprogramm &rec);
 
-// The sums over rows 1..10 as the rest labels show them.
+// The sums over rows 1..10 as the rest labels show them; a steam amount counts its number, as
+// the program's own check counts it.
 struct TSummen
 {
     qint64 gesamt = 0;
@@ -95,7 +103,7 @@ struct TSummen
     qint64 abzug = 0;
     qint64 schwaden = 0;
 };
-TSummen SummenAusZellen(const TRasterZellen &zellen);
+TSummen SummenAusZellen(const TRasterZellen &zellen, const TKnopfZustaende &schwadenMenge);
 
 // Does any value cell of rows 1..10 hold something other than "" or "0"?
 bool ZellenHabenDaten(const TRasterZellen &zellen);

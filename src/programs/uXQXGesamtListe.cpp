@@ -72,6 +72,8 @@ TwXQXGesamtListe::~TwXQXGesamtListe()
     for (QObject *kind : findChildren<QObject *>())
         disconnect(kind, nullptr, this, nullptr);
     SG1->removeEventFilter(this);
+    eMenge->removeEventFilter(this);
+    eXQKern->removeEventFilter(this);
     if (m_sanduhr)
         QApplication::restoreOverrideCursor();
     if (wXQXGesamtListe == this)
@@ -98,6 +100,9 @@ void TwXQXGesamtListe::Verbinden()
     connect(StartTimer, &TTimer::timeout, this, &TwXQXGesamtListe::StartTimerTimer);
     connect(qApp, &QApplication::focusChanged, this, &TwXQXGesamtListe::FokusGewechselt);
     OfenWahlBox->installEventFilter(this);
+    // The reason of a focus move reaches only the widget that loses it.
+    eMenge->installEventFilter(this);
+    eXQKern->installEventFilter(this);
     RasterVerbinden();
     DateienVerbinden();
     ListeVerbinden();
@@ -543,9 +548,9 @@ void TwXQXGesamtListe::FokusGewechselt(QWidget *alt, QWidget *neu)
     if (altSG1 && !neuSG1)
         SG1Exit();
     if (alt == eMenge)
-        eMengeExit(neu);
+        eMengeExit(neu, m_kopfFokusGrund);
     if (alt == eXQKern)
-        eXQKernExit(neu);
+        eXQKernExit(neu, m_kopfFokusGrund);
     // An exit that sent the focus on has had that change handled already.
     if (QApplication::focusWidget() != neu)
         return;
@@ -557,17 +562,19 @@ void TwXQXGesamtListe::FokusGewechselt(QWidget *alt, QWidget *neu)
         NrWahlEnter();
 }
 
-void TwXQXGesamtListe::eMengeExit(QWidget *neu)
+void TwXQXGesamtListe::eMengeExit(QWidget *neu, Qt::FocusReason grund)
 {
-    if (!eXQKern->isVisible() && neu != ePrgName) {
+    // Only a Tab moves on: a click elsewhere means that place, and the number typed next
+    // must not become phase 1's temperature.
+    if (grund == Qt::TabFocusReason && !eXQKern->isVisible() && neu != ePrgName) {
         SG1->setCurrentCell(1, Spalte::Temperatur);
         SG1->setFocus(Qt::TabFocusReason);
     }
 }
 
-void TwXQXGesamtListe::eXQKernExit(QWidget *neu)
+void TwXQXGesamtListe::eXQKernExit(QWidget *neu, Qt::FocusReason grund)
 {
-    if (neu != ePrgName) {
+    if (grund == Qt::TabFocusReason && neu != ePrgName) {
         SG1->setCurrentCell(1, Spalte::Temperatur);
         SG1->setFocus(Qt::TabFocusReason);
     }
@@ -583,6 +590,9 @@ void TwXQXGesamtListe::ePrgNameEnter()
 
 bool TwXQXGesamtListe::eventFilter(QObject *watched, QEvent *event)
 {
+    // Qt sends the focus-out before it reports the change.
+    if (event->type() == QEvent::FocusOut && (watched == eMenge || watched == eXQKern))
+        m_kopfFokusGrund = static_cast<QFocusEvent *>(event)->reason();
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (watched == SG1 && !SG1->Editing())

@@ -278,10 +278,10 @@ public:
     void Neu2Click();
     void Schlieen1Click();
     void ePrgNameEnter();
-    // Leaving the quantity or the core temperature, other than for the name, goes to the first
-    // grid cell.
-    void eMengeExit(QWidget *neu);
-    void eXQKernExit(QWidget *neu);
+    // A forward Tab out of the last head field, other than to the name, goes on to the first
+    // grid cell; a click, Shift+Tab or a window switch leaves the focus where it went.
+    void eMengeExit(QWidget *neu, Qt::FocusReason grund);
+    void eXQKernExit(QWidget *neu, Qt::FocusReason grund);
     void SG1Enter();
     void SG1Exit();
     // A free program that got data is named "P" and its three-digit number.
@@ -491,6 +491,8 @@ private:
     int m_rasterSchreiben = 0;
     bool m_zellePruefen = false;
     bool m_sanduhr = false;
+    // Why the quantity or the core temperature last lost the focus.
+    Qt::FocusReason m_kopfFokusGrund = Qt::OtherFocusReason;
     TUebertragung m_uebertragung = TUebertragung::Keine;
     QList<std::function<void()>> m_auswertungen;
     bool m_auswertungLaeuft = false;

@@ -291,7 +291,8 @@ void TwXQXGesamtListe::SpaltenSchalten()
 
 void TwXQXGesamtListe::SummenAktualisieren()
 {
-    const TSummenErgebnis e = SummenPruefen(SummenAusZellen(RasterZellen()), PruefRegeln(), LangTexte());
+    const TSummenErgebnis e =
+        SummenPruefen(SummenAusZellen(RasterZellen(), Zustaende(SchwadenKnopf)), PruefRegeln(), LangTexte());
     GesBackzeit->setText(GesBackzeitText + QLatin1Char(' ') + e.gesamt);
     AusgRest->setVisible(e.ausgSichtbar);
     AusgRest->setText(e.ausgRest);
@@ -395,13 +396,12 @@ void TwXQXGesamtListe::ZeileEinfuegenClick()
 
 void TwXQXGesamtListe::cbSch1Click(int phase)
 {
-    // The cell takes the form of the new mode at once, so the rest label counts what the
-    // program stores: switched off, the amount's digits read as a time; switched on, the time's
-    // seconds as the amount, within its limit.
+    // The cell shows the same stored number in the form of the new mode, so a button switched
+    // on and off again leaves the program as it was; a value above the amount's limit meets
+    // the program's check before it is saved, sent or printed.
     ZellenEditorUebernehmen();
-    const QString text = SG1->cell(Spalte::Schwaden, phase);
-    if (SchwadenKnopf[size_t(phase)]->Zustand())
-        SG1->setCell(Spalte::Schwaden, phase, QString::number(StrToMinuten(text)));
-    ZellePruefen(Spalte::Schwaden, phase);
+    const bool an = SchwadenKnopf[size_t(phase)]->Zustand();
+    const quint32 wert = SchwadenWert(SG1->cell(Spalte::Schwaden, phase), !an);
+    SG1->setCell(Spalte::Schwaden, phase, SchwadenText(wert, an, LiterModus));
     SummenAktualisieren();
 }

@@ -71,7 +71,10 @@ private slots:
             {"a" + kInfo + "b" + kInfo, "a" + kInfo + "b" + kInfo, true, 2}, {"", "", false, 0},
             {"a?|b" + kSep + "x?.XQP", (kWholePath ? "a  b" : "a?|b") + kSep + "x .XQP", false, 0},
             {"a?" + kSep + "b*" + kSep + "x.XQP", kWholePath ? "a " + kSep + "b " + kSep + "x.XQP" : "a?/b*/x.XQP",
-             !kWholePath, 0}};
+             !kWholePath, 0},
+            // A NUL would cut the name where the system takes it; no control stays in a name.
+            {"d" + kSep + "Br" + QChar(0) + "t\t1\x7F.XQP", "d" + kSep + "Br t 1 .XQP", false, 0},
+            {QStringLiteral("a\u0085b"), "a b", false, 0}};
         for (const auto &c : names) {
             QString s = c.in;
             QStringList info;

@@ -1,4 +1,5 @@
 #include "app/Codepage.h"
+#include "app/Sammlung.h"
 #include "app/Zahlformat.h"
 #include "support/Listeneditor.h"
 #include "support/TestUmgebung.h"
@@ -18,8 +19,23 @@ char16_t iso88595(uchar c)
     return c == 0xF0 ? 0x2116 : c == 0xFD ? 0x00A7 : char16_t(0x0360 + c);
 }
 
-// The characters both code pages hold: Russian letters and the numero sign.
-bool inBoth(char16_t u) { return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451 || u == 0x2116; }
+// The characters both code pages hold and the conversion carries: Russian letters, the numero
+// sign, and the small є ѕ і ї ј.
+bool inBoth(char16_t u)
+{
+    return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451 || u == 0x2116 || (u >= 0x0454 && u <= 0x0458);
+}
+
+// The byte tables the conversion always had, kept apart from the code under test.
+uchar frueherZuAnsi(uchar c)
+{
+    return c == 0xA1 ? 0xA8 : c == 0xF1 ? 0xB8 : c == 0xF0 ? 0xB9 : c >= 0xB0 && c <= 0xEF ? uchar(c + 0x10) : c;
+}
+uchar frueherZuController(uchar c)
+{
+    return c == 0xA8 ? 0xA1 : c == 0xB8 ? 0xF1 : c == 0xB9 ? 0xF0 : c >= 0xC0 ? uchar(c - 0x10) : c;
+}
+uchar einByte(const QByteArray &b) { return uchar(b.at(0)); }
 
 using TListePtr = std::unique_ptr<TBackprogrammListe>;
 using TPaare = QList<QPair<int, QByteArray>>;
@@ -95,7 +111,7 @@ private slots:
             else
                 QCOMPARE(ctrl, one);
         }
-        QCOMPARE(letters, 64 + 3);
+        QCOMPARE(letters, 64 + 3 + 5);
 
         int beeps = 0;
         SetBeepHook([&beeps] { ++beeps; });
@@ -103,6 +119,42 @@ private slots:
         AnsiToController(QByteArray(1, '\0'));
         QCOMPARE(beeps, 2);
         SetBeepHook({});
+    }
+
+    // Every byte that came back unchanged still does, with the same byte on the other side, so
+    // stored files and the controller's names stay as they were; є ѕ і ї ј come back now, and
+    // what still does not is named, for the name box to refuse.
+    void cyrillicRoundTrip()
+    {
+        QString nichtZurueck;
+        for (int i = 1; i < 256; ++i) {
+            const QByteArray one(1, char(i));
+            const uchar c = uchar(i);
+            if (frueherZuAnsi(frueherZuController(c)) == c)
+                QCOMPARE(einByte(AnsiToController(one)), frueherZuController(c));
+            if (frueherZuController(frueherZuAnsi(c)) == c)
+                QCOMPARE(einByte(ControllerToAnsi(one)), frueherZuAnsi(c));
+            const bool zurueck = ControllerToAnsi(AnsiToController(one)) == one;
+            QCOMPARE(KommtVomControllerZurueck(char(i)), zurueck);
+            if (!zurueck)
+                nichtZurueck += AnsiToString(one, TCodepage::Windows1251);
+        }
+        QVERIFY(KommtVomControllerZurueck(0));
+        QCOMPARE(nichtZurueck, QStringLiteral("Ў°±Іґµ¶·»Ѕ"));
+        QCOMPARE(AnsiToController(StringToAnsi(QStringLiteral("єѕіїј"), TCodepage::Windows1251)),
+                 QByteArray("\xF4\xF5\xF6\xF7\xF8"));
+
+        CyrillicMode = true;
+        const auto aus = qScopeGuard([] { CyrillicMode = false; });
+        const QStringList namen{QStringLiteral("Хліб"), QStringLiteral("Київ"), QStringLiteral("Їжак єдиний"),
+                                QStringLiteral("Ёлка №5")};
+        for (const QString &name : namen) {
+            TBackprogramm p = FreieListe()[1];
+            p.Name.setText(StringToAnsi(name, TCodepage::Windows1251));
+            TBackprogramm zurueck;
+            BPrgTextLesen(BPrgTextSchreiben(p, true), zurueck);
+            QCOMPARE(AnsiToString(zurueck.Name.text(), TCodepage::Windows1251), name);
+        }
     }
 
     void ipAddresses()

@@ -391,6 +391,43 @@ private slots:
         QVERIFY(BPrgXQDir == env->path(QStringLiteral("prog/BPRG")));
     }
 
+    // A name with a NUL or a TAB, or of dots alone, as list files and the controller bring them:
+    // the proposal is a whole visible file name that gets ".XQP" and the overwrite question,
+    // and the file holds the program's own bytes.
+    void programmSpeichernSteuerzeichen()
+    {
+        const QByteArray name("Br\0t 1", 6);
+        TBackprogrammListe l = volleListe(4);
+        l[3] = BeispielProgramm(name);
+        l[4] = BeispielProgramm("..");
+        ListeLaden(w, l, 3);
+        auto *speichern = w->findChild<QPushButton *>(QStringLiteral("SpeichernPrg"));
+        QVERIFY(speichern);
+        // The baker takes the proposal as it stands.
+        dlg().expectFile(datei("Br_t 1"));
+        speichern->click();
+        QCOMPARE(dlg().fileRequests().value(0).fileName, QStringLiteral("Br_t 1"));
+        const QByteArray text = dateiLesen(datei("Br_t 1.XQP"));
+        QVERIFY(text.contains(QByteArray("\r\nNAME =Br\0t 1\r\n", 15)));
+        QVERIFY(!QFileInfo::exists(datei("Br")));
+        // Chosen again, the file is there: the question comes, and "Nein" keeps it.
+        dlg().expectFile(datei("Br_t 1"));
+        dlg().expectBox(QMessageBox::No);
+        ZelleTippen(w, 1, 1, QStringLiteral("180"));
+        speichern->click();
+        QCOMPARE(boxen().size(), 1);
+        QVERIFY(boxen()[0].contains(QStringLiteral("Br_t 1.XQP existiert bereits.")));
+        QCOMPARE(dateiLesen(datei("Br_t 1.XQP")), text);
+
+        w->NrWahl->setValue(4);
+        dlg().expectFile(datei("NONAME"));
+        speichern->click();
+        QCOMPARE(dlg().fileRequests().value(2).fileName, QStringLiteral("NONAME"));
+        QVERIFY(dateiLesen(datei("NONAME.XQP")).contains("\r\nNAME =..\r\n"));
+        QVERIFY(!QFileInfo::exists(datei("..XQP")));
+        QVERIFY(!QFileInfo::exists(datei(".XQP")));
+    }
+
     // "Ja" goes on only after a save; Cancel changes nothing; a taken-over list replaces all.
     void fragenVorDemErsetzen()
     {

@@ -96,6 +96,19 @@ private slots:
         QCOMPARE(EndungAendern("/a/b.c/liste.dat", ".XQR"), QStringLiteral("/a/b.c/liste.XQR"));
         QCOMPARE(EndungAendern("/a/b.c/liste", ".XQR"), QStringLiteral("/a/b.c/liste.XQR"));
         QCOMPARE(ProgrammDateiVorschlag("Brot\r\n1/2\\3"), QStringLiteral("Brot 1_2_3"));
+        // No control character cuts or bends the name; no name hides its file or is none.
+        const QList<QPair<QString, QString>> vorschlaege{
+            {QStringLiteral("Br") + QChar(0) + QStringLiteral("t 1"), "Br_t 1"},
+            {"Brot\thell", "Brot_hell"},
+            {"A\x1B\x7F\u0085B", "A___B"},
+            {"     ", "NONAME"},
+            {".", "NONAME"},
+            {". . ..", "NONAME"},
+            {"", "NONAME"},
+            {" .Brot.", "Brot."},
+            {"1.5 kg Brot ", "1.5 kg Brot"}};
+        for (const auto &[name, vorschlag] : vorschlaege)
+            QCOMPARE(ProgrammDateiVorschlag(name), vorschlag);
     }
 
     void kopierUndEinfuegeBereiche()

@@ -525,7 +525,8 @@ private slots:
         QCOMPARE(w->Nummer(), 3);
     }
 
-    // Switched off, a steam button turns its amount into a time at once, and the sums follow.
+    // Switched off, a steam button shows its amount's seconds as a time at once (20 s stay
+    // 00:20, never 20:00), and the sums follow.
     void schwadenKnopfAus()
     {
         ListeLaden(w, listeMit({{3, BeispielProgramm("Brot")}}), 3);
@@ -534,8 +535,13 @@ private slots:
         w->SchwadenKnopf[2]->click();
         QVERIFY(!w->SchwadenKnopf[2]->Zustand());
         QCOMPARE(w->SchwadenKnopf[2]->text(), QStringLiteral("min zu"));
-        QCOMPARE(zelle(5, 2), QStringLiteral("20:00"));
-        QCOMPARE(w->SchwadenRest->text(), QStringLiteral("--00:30"));
+        QCOMPARE(zelle(5, 2), QStringLiteral("00:20"));
+        QCOMPARE(w->SchwadenRest->text(), QStringLiteral("19:10"));
+        QVERIFY(!rot(w->SchwadenRest));
+        ZelleTippen(w, 5, 2, QStringLiteral("25"));
+        taste(Qt::Key_Tab);
+        QCOMPARE(zelle(5, 2), QStringLiteral("25:00"));
+        QCOMPARE(w->SchwadenRest->text(), QStringLiteral("--05:30"));
         QVERIFY(rot(w->SchwadenRest));
         // Showing another program does not touch the buttons.
         nummerTippen(4);
@@ -678,31 +684,58 @@ private slots:
         QVERIFY(gespeichert.Menge == brot.Menge);
     }
 
-    // Switched on, a steam button turns the time into its seconds, within the amount's limit:
-    // the cell, the rest label and the stored record say the same.
+    // A steam button shows the same stored number in the form of its state: a time switched on
+    // becomes its seconds, an amount switched off its minutes and seconds, and on and off again
+    // leaves the program as it was, in seconds and in litres. The cell, the rest label and the
+    // stored record say the same.
     void schwadenKnopfAn()
     {
         ListeLaden(w, listeMit({{3, BeispielProgramm("Brot")}}), 3);
+        auto *knopf1 = w->findChild<QPushButton *>(QStringLiteral("cbSch1"));
+        auto *knopf3 = w->findChild<QPushButton *>(QStringLiteral("cbSch3"));
+        auto *rest = w->findChild<QLabel *>(QStringLiteral("SchwadenRest"));
+        QVERIFY(knopf1 && knopf3 && rest);
         QCOMPARE(zelle(5, 1), QStringLiteral("00:30"));
-        QCOMPARE(w->SchwadenRest->text(), QStringLiteral("19:10"));
-        w->SchwadenKnopf[1]->click();
+        QCOMPARE(rest->text(), QStringLiteral("19:10"));
+        knopf1->click();
         QVERIFY(w->SchwadenKnopf[1]->Zustand());
         QCOMPARE(zelle(5, 1), QStringLiteral("30"));
-        QCOMPARE(w->SchwadenRest->text(), QStringLiteral("19:10"));
+        QCOMPARE(rest->text(), QStringLiteral("19:10"));
         ZelleTippen(w, 5, 3, QStringLiteral("5"));
         taste(Qt::Key_Tab);
         QCOMPARE(zelle(5, 3), QStringLiteral("05:00"));
-        env->dialoge().expectBox(QMessageBox::Ok);
-        w->SchwadenKnopf[3]->click();
-        QCOMPARE(zelle(5, 3), QStringLiteral("30"));
-        QCOMPARE(boxTexte(*env), QStringList{QStringLiteral("Die maximale Zeit beträgt 99 Sekunden!")});
-        QCOMPARE(w->SchwadenRest->text(), QStringLiteral("18:40"));
+        // Above the amount's limit the number stays; the program's check meets it.
+        knopf3->click();
+        QCOMPARE(zelle(5, 3), QStringLiteral("300"));
+        QCOMPARE(rest->text(), QStringLiteral("14:10"));
         w->ProgrammInListeSpeichern(3);
         QCOMPARE(w->BPrgListe[3].Phasen[0].Schwaden, 30u);
-        QCOMPARE(w->BPrgListe[3].Phasen[2].Schwaden, 30u);
-        // Off again, the digits read as a time.
-        w->SchwadenKnopf[1]->click();
-        QCOMPARE(zelle(5, 1), QStringLiteral("30:00"));
+        QCOMPARE(w->BPrgListe[3].Phasen[2].Schwaden, 300u);
+        // Off again, the stored seconds as a time.
+        knopf1->click();
+        QCOMPARE(zelle(5, 1), QStringLiteral("00:30"));
+        knopf3->click();
+        QCOMPARE(zelle(5, 3), QStringLiteral("05:00"));
+        QCOMPARE(rest->text(), QStringLiteral("14:10"));
+        w->ProgrammInListeSpeichern(3);
+        QCOMPARE(w->BPrgListe[3].Phasen[0].Schwaden, 30u);
+        QCOMPARE(w->BPrgListe[3].Phasen[2].Schwaden, 300u);
+        QVERIFY(boxTexte(*env).isEmpty());
+
+        // In litres the amount is tenths: 2,0 litres are 20, off 00:20, on again 2,0.
+        LiterModus = true;
+        const auto literAus = qScopeGuard([] { LiterModus = false; });
+        ListeLaden(w, listeMit({{3, BeispielProgramm("Brot")}}), 3);
+        auto *knopf2 = w->findChild<QPushButton *>(QStringLiteral("cbSch2"));
+        QVERIFY(knopf2);
+        QVERIFY(w->SchwadenKnopf[2]->Zustand());
+        QCOMPARE(zelle(5, 2), QStringLiteral("2,0"));
+        knopf2->click();
+        QCOMPARE(zelle(5, 2), QStringLiteral("00:20"));
+        knopf2->click();
+        QCOMPARE(zelle(5, 2), QStringLiteral("2,0"));
+        w->ProgrammInListeSpeichern(3);
+        QCOMPARE(w->BPrgListe[3].Phasen[1].Schwaden, 20u);
     }
 
     // "Ja" to the range question of a program whose sums fail as well: the sum box comes once.
@@ -721,40 +754,65 @@ private slots:
         QCOMPARE(w->BPrgListe[4].Phasen[0].Temperatur, 400);
     }
 
-    // Leaving the quantity or the core temperature for anything but the name goes to the first
-    // cell of the grid, by Tab, Shift+Tab or a click alike.
+    // Only a forward Tab out of the last head field goes on to the first cell of the grid; a
+    // click, Shift+Tab or another window leaves the focus where it went, so the number typed
+    // next does not become phase 1's temperature.
     void kopffelderVerlassen()
     {
         ListeLaden(w, listeMit({{3, BeispielProgramm("Brot")}}), 3);
-        const auto zurueck = [this] {
-            w->SG1->setCurrentCell(5, 8);
-            w->ePrgName->setFocus();
+        auto *kern = w->findChild<QLineEdit *>(QStringLiteral("eXQKern"));
+        auto *menge = w->findChild<QLineEdit *>(QStringLiteral("eMenge"));
+        auto *nr = w->findChild<QSpinBox *>(QStringLiteral("NrWahl"));
+        auto *raster = w->findChild<QTableWidget *>(QStringLiteral("SG1"));
+        QVERIFY(kern && menge && nr && raster);
+        const auto zurueck = [&] {
+            raster->setCurrentCell(8, 5);
+            kern->setFocus(Qt::MouseFocusReason);
         };
         zurueck();
-        w->eXQKern->setFocus(Qt::MouseFocusReason);
-        w->NrWahl->setFocus(Qt::MouseFocusReason);
-        QVERIFY(QApplication::focusWidget() == w->SG1);
+        taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == raster);
         QVERIFY(aktuell() == QPoint(1, 1));
         zurueck();
-        w->eXQKern->setFocus(Qt::MouseFocusReason);
+        nr->setFocus(Qt::MouseFocusReason);
+        QVERIFY(QApplication::focusWidget() == nr);
+        QVERIFY(aktuell() == QPoint(5, 8));
+        // The number typed into the program number is the program number.
+        nr->selectAll();
+        QTest::keyClicks(nr, QStringLiteral("4"));
+        QCOMPARE(nr->value(), 4);
+        QCOMPARE(w->BPrgListe[3].Phasen[0].Temperatur, 220);
+        w->NrWahl->setValue(3);
+        zurueck();
         taste(Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(QApplication::focusWidget() == w->SG1);
-        QVERIFY(aktuell() == QPoint(1, 1));
+        QVERIFY(QApplication::focusWidget() != raster);
+        QVERIFY(aktuell() == QPoint(5, 8));
+        // Another window takes the focus and gives it back to the field.
         zurueck();
-        w->eXQKern->setFocus(Qt::MouseFocusReason);
-        w->ePrgName->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(QApplication::focusWidget(), w->ePrgName);
+        QWidget anderes;
+        anderes.setFocusPolicy(Qt::StrongFocus);
+        anderes.show();
+        anderes.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&anderes));
+        anderes.close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(QApplication::focusWidget() == kern);
+        QVERIFY(aktuell() == QPoint(5, 8));
         // The quantity leads there only while the core temperature is hidden.
-        w->eMenge->setFocus(Qt::MouseFocusReason);
-        w->NrWahl->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(QApplication::focusWidget(), w->NrWahl);
-        w->eXQKern->hide();
-        zurueck();
-        w->eMenge->setFocus(Qt::MouseFocusReason);
-        w->NrWahl->setFocus(Qt::MouseFocusReason);
-        QVERIFY(QApplication::focusWidget() == w->SG1);
+        menge->setFocus(Qt::MouseFocusReason);
+        taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == kern);
+        kern->hide();
+        raster->setCurrentCell(8, 5);
+        menge->setFocus(Qt::MouseFocusReason);
+        nr->setFocus(Qt::MouseFocusReason);
+        QVERIFY(QApplication::focusWidget() == nr);
+        menge->setFocus(Qt::MouseFocusReason);
+        taste(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() == raster);
         QVERIFY(aktuell() == QPoint(1, 1));
-        w->eXQKern->show();
+        kern->show();
     }
 
     // A name shows as its two stored lines, without a wrap of the box's own; typed, it keeps to
@@ -792,6 +850,29 @@ private slots:
         QCOMPARE(w->ePrgName->toPlainText(), QStringLiteral("012345678"));
         nummerTippen(4);
         QCOMPARE(w->BPrgListe[3].Name.text(), QByteArray("012345678"));
+    }
+
+    // In the Cyrillic mode the name box takes є ѕ і ї ј and refuses what would come back from
+    // the controller as another character; a name that holds one already stays editable.
+    void kyrillischeNamen()
+    {
+        CyrillicMode = true;
+        const auto aus = qScopeGuard([] { CyrillicMode = false; });
+        const auto cp = TCodepage::Windows1251;
+        ListeLaden(w, listeMit({{3, BeispielProgramm(StringToAnsi(QStringLiteral("200° Хліб"), cp))}}), 3);
+        auto *name = w->findChild<TNamenMemo *>(QStringLiteral("ePrgName"));
+        QVERIFY(name);
+        QCOMPARE(name->toPlainText(), QStringLiteral("200° Хліб"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End, Qt::ControlModifier);
+        // QTest types Latin-1 only; a keyboard sends the character with its key.
+        for (const QChar c : QStringLiteral("»ЎіІ")) {
+            QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(name, &druck);
+        }
+        QCOMPARE(name->Name(), StringToAnsi(QStringLiteral("200° Хлібі"), cp));
+        nummerTippen(4);
+        QCOMPARE(w->BPrgListe[3].Name.text(), StringToAnsi(QStringLiteral("200° Хлібі"), cp));
     }
 
     // Bytes without a character of their own stay editable, and every byte stays as stored until

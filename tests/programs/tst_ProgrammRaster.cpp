@@ -1,4 +1,5 @@
 // The phase grid without a window: cell texts, the cell check, program <-> cells, keys, row clipboard.
+#include "app/uKonstanten.h"
 #include "programs/NamenMemo.h"
 #include "programs/ProgrammRaster.h"
 
@@ -196,12 +197,37 @@ private slots:
         z.at(3, 2) = QStringLiteral("05:00");
         z.at(5, 2) = QStringLiteral("25");
         z.at(11, 1) = QStringLiteral("15:00");
-        const TSummen s = SummenAusZellen(z);
+        const TSummen s = SummenAusZellen(z, TKnopfZustaende{});
         QVERIFY(s.gesamt == 900);
         QVERIFY(s.umwaelzer == 900);
         QVERIFY(s.schwaden == 25);
         QVERIFY(s.ausgang == 1);
         QVERIFY(s.abzug == 0);
+    }
+
+    // A steam value read in one form and shown in the other comes back whole: no limit cuts it,
+    // and an amount is never read as minutes.
+    void schwadenFormen()
+    {
+        for (const bool liter : {false, true})
+            for (const quint32 n : {0u, 5u, 25u, 30u, 99u, 300u, 5999u, 59999u}) {
+                const QString zeit = SchwadenText(n, false, liter);
+                QCOMPARE(zeit, MinutenToStr(int(n), false));
+                const QString menge = SchwadenText(SchwadenWert(zeit, false), true, liter);
+                QCOMPARE(SchwadenWert(menge, true), n);
+                QCOMPARE(SchwadenText(SchwadenWert(menge, true), false, liter), zeit);
+            }
+        // Typed and not yet checked: as the cell check reads it.
+        QCOMPARE(SchwadenWert(QStringLiteral("5"), false), 300u);
+        QCOMPARE(SchwadenWert(QStringLiteral("2.5"), true), 25u);
+        QCOMPARE(SchwadenWert(QStringLiteral("-4"), true), 0u);
+        QCOMPARE(SchwadenWert(QStringLiteral("x"), true), 0u);
+        // The steam sum counts an amount's number, a time's seconds.
+        TRasterZellen z;
+        z.at(5, 1) = QStringLiteral("05:00");
+        z.at(5, 2) = QStringLiteral("300");
+        z.at(5, 4) = QStringLiteral("2,5");
+        QCOMPARE(SummenAusZellen(z, wechselnd()).schwaden, 625);
     }
 
     void navigation()
@@ -272,6 +298,15 @@ private slots:
         QCOMPARE(NamenBytes(QStringLiteral("Brot\nhell"), w52), QByteArray("Brot\r\nhell"));
         QCOMPARE(NamenText(QByteArray("Brot\r\nhell"), w52), QStringLiteral("Brot\nhell"));
         QCOMPARE(NamenBytes(QStringLiteral("Хлеб"), w51), QByteArray("\xD5\xEB\xE5\xE1"));
+        // In the Cyrillic mode the name goes to the controller and back: what would come back
+        // as another character is refused, unless the name held it already.
+        QVERIFY(NamenTextErlaubt(QStringLiteral("Хліб Київ"), w51));
+        for (const QChar c : QStringLiteral("Ў°±Іґµ¶·»Ѕ")) {
+            QVERIFY2(!NamenTextErlaubt(QStringLiteral("Дар") + c, w51), qPrintable(QString(c)));
+            QVERIFY(NamenTextErlaubt(QStringLiteral("Дар") + c, w51, NamenMaxBytes, QString(c)));
+        }
+        QVERIFY(NamenTextErlaubt(QStringLiteral("200° ±1"), w52));
+        QVERIFY(NamenTextErlaubt(QStringLiteral("«Дар» №5"), w51, NamenMaxBytes, QStringLiteral("»")));
     }
 
     // The name box's text: every byte comes back from it, and it has at most two lines.
