@@ -3,8 +3,8 @@
 // the prints (every print job becomes a PDF file).
 #include "support/DruckHilfe.h"
 #include "support/Listeneditor.h"
+#include "support/Schreibfehler.h"
 
-#include "app/Dateischreiben.h"
 #include "app/Drucker.h"
 #include "app/Sammlung.h"
 #include "printing/RpFormSetup_NQ_dt.h"
@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <QtWidgets>
 #include <memory>
+#include <optional>
 
 namespace {
 const QByteArray Frei("frei free libre     ");
@@ -122,7 +123,6 @@ private slots:
     }
     void cleanup()
     {
-        SetWriteFailureAfterBytes(-1);
         QCOMPARE(dlg().unexpected(), 0);
         QVERIFY(dlg().allAnswersUsed());
         w = nullptr;
@@ -202,7 +202,7 @@ private slots:
         w->ListeDateiName = datei("Liste.XQR");
         QVERIFY(BPrgListeSpeichern(w->ListeDateiName, volleListe(3)));
         const QByteArray alt = dateiLesen(datei("Liste.XQR"));
-        SetWriteFailureAfterBytes(10);
+        auto fehler = std::make_optional<TSchreibfehler>(10);
         for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
             dlg().expectBox(a);
         QVERIFY(!w->close());
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(w->BPrgListe[2].Menge == 5);
         QVERIFY(w->eMenge->text() == QStringLiteral("5"));
 
-        SetWriteFailureAfterBytes(-1);
+        fehler.reset();
         dlg().expectBox(QMessageBox::Yes);
         QVERIFY(w->close());
         QCOMPARE(dateiListe(datei("Liste.XQR"))[2].Menge, 5);
@@ -330,7 +330,7 @@ private slots:
         // A failed write leaves the old file and the folder.
         BPrgXQDir = env->path(QStringLiteral("prog/BPRG"));
         w->NrWahl->setValue(4);
-        SetWriteFailureAfterBytes(5);
+        const TSchreibfehler fehler(5);
         dlg().expectFile(datei("Brot.XQP"));
         dlg().expectBox(QMessageBox::Ok);
         w->Backprogrammspeichern1->trigger();

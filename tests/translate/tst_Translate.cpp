@@ -1,7 +1,7 @@
 #include "app/Codepage.h"
 #include "app/IniDatei.h"
 #include "app/Registry.h"
-#include "app/Dateischreiben.h"
+#include "support/Schreibfehler.h"
 #include "app/Sammlung.h"
 #include "support/TestUmgebung.h"
 #include "translate/translate.h"
@@ -177,14 +177,13 @@ private slots:
     void missingEntryIsOneWrite()
     {
         start(QStringLiteral("English"), true);
-        SetWriteFailureAfterBytes(80); // enough for the time line alone, not for all three
         bool thrown = false;
         try {
+            const TSchreibfehler fehler(80); // enough for the time line alone, not for all three
             TranslateText(QStringLiteral("TwTest"), QStringLiteral("Neu.Caption"), QStringLiteral("English"), QStringLiteral("neu"));
         } catch (const TSprachDateiFehler &) {
             thrown = true;
         }
-        SetWriteFailureAfterBytes(-1);
         QVERIFY(thrown);
         QVERIFY(!QFile::exists(lang(QStringLiteral("_Missing.English"))));
         QCOMPARE(TranslateText(QStringLiteral("TwTest"), QStringLiteral("Neu.Caption"), QStringLiteral("English"),
