@@ -226,7 +226,8 @@ using TBackprogrammListe = std::array<TBackprogramm, BPrgListeAnzahl>;
 
 // The time sums of a program over the phases that bake, 1 to 10 (phase 11 takes no part): the
 // total baking time and what each oven function's times add up to. The check before saving,
-// sending or printing, the rest labels under the grid and the print all take them from here.
+// sending or printing and the print both take them from here; the grid sums its cells into
+// the same form.
 struct TSummen
 {
     qint64 gesamt = 0;
