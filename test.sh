@@ -13,25 +13,8 @@ if grep -rnE 'QMessageBox::(information|warning|critical|question|about)|QFileDi
   exit 1
 fi
 
-# The layers show in the includes: the frame and the translation reach no window subsystem
-# (only the timed box translates itself), the link core knows no window, printing knows no editor.
-layer_check() {
-  local bad=0
-  wrong() {
-    if grep -rnE "#include \"($2)" $1 2>/dev/null | grep -vE "${3:-^$}"; then bad=1; fi
-  }
-  wrong "src/app src/translate" "link/|programs/|printing/"
-  wrong "src/app" "translate/" "^src/app/uShowbox.cpp:"
-  wrong "src/link/uXqxOfen* src/link/uXQXKonstanten*" "link/uKelvor|link/uXQXNachtstarts|programs/|printing/"
-  wrong "src/printing" "programs/|link/uKelvor"
-  # The list editor reaches the main window and its link through link/LinkZugang.h alone.
-  wrong "src/programs" "link/uKelvor|link/uXqxOfen"
-  if [ "$bad" = 1 ]; then
-    echo "test.sh: an include above reaches the wrong way across the layers" >&2
-    exit 1
-  fi
-}
-layer_check
+# The layers show in the includes: each folder may include only what its rule names.
+tools/layer-check.sh
 
 BUILD=build-test SANITIZER=-DKELVOR_SANITIZE=ON TIMEOUT=300
 # --tsan: the race check, the same suite under ThreadSanitizer in build-tsan/ (see README).

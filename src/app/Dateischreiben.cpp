@@ -4,12 +4,21 @@
 #include <atomic>
 
 namespace {
-std::atomic<qint64> g_failAfter{-1};
-}
+const TDateiSchreiber g_eigener;
+std::atomic<const TDateiSchreiber *> g_schreiber{nullptr};
+} // namespace
 
-void SetWriteFailureAfterBytes(qint64 bytes) { g_failAfter.store(bytes); }
+void TDateiSchreiber::Einsetzen(const TDateiSchreiber *schreiber) { g_schreiber.store(schreiber); }
+
+qint64 TDateiSchreiber::Schreiben(QFileDevice &datei, const QByteArray &data) const { return datei.write(data); }
 
 bool WriteFileAtomic(const QString &path, const QByteArray &data, QString *error)
+{
+    const TDateiSchreiber *schreiber = g_schreiber.load();
+    return (schreiber ? schreiber : &g_eigener)->Speichern(path, data, error);
+}
+
+bool TDateiSchreiber::Speichern(const QString &path, const QByteArray &data, QString *error) const
 {
     QSaveFile file(path);
     // A file that is writable in a folder that is not still gets written, in place.
@@ -19,19 +28,13 @@ bool WriteFileAtomic(const QString &path, const QByteArray &data, QString *error
             *error = file.errorString();
         return false;
     }
-    const qint64 limit = g_failAfter.load();
-    const bool failing = limit >= 0 && limit < data.size();
-    const qint64 toWrite = failing ? limit : data.size();
     // A write smaller than Qt's buffer only reaches the disk in the flush, and a flush that
     // fails inside commit() does not stop the rename: a full disk would leave an empty file in
     // place of the old one. So the bytes go out and are counted before anything is renamed.
-    const bool geschrieben = file.write(data.constData(), toWrite) == toWrite && !failing && file.flush()
-                          && file.size() == data.size();
+    const bool geschrieben = Schreiben(file, data) == data.size() && file.flush() && file.size() == data.size();
     if (!geschrieben) {
         if (error)
-            *error = failing ? QStringLiteral("Schreibfehler")
-                   : file.error() != QFileDevice::NoError ? file.errorString()
-                                                           : QStringLiteral("Nicht alles geschrieben");
+            *error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Nicht alles geschrieben");
         file.cancelWriting();
         file.commit();
         return false;

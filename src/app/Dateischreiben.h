@@ -6,9 +6,27 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 // Returns true when the file now holds `data`; on failure `error` (when given) says why, and
 // the old file is untouched unless it was being written in place.
 bool WriteFileAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
 
-// Test seam: every following write fails after this many bytes (negative: no limit).
-void SetWriteFailureAfterBytes(qint64 bytes);
+// The writer behind WriteFileAtomic. The step that puts the bytes into the opened file is its
+// own, so that a writer of the tests can break off part-way as a full disk does.
+class TDateiSchreiber
+{
+public:
+    TDateiSchreiber() = default;
+    virtual ~TDateiSchreiber() = default;
+    TDateiSchreiber(const TDateiSchreiber &) = delete;
+    TDateiSchreiber &operator=(const TDateiSchreiber &) = delete;
+
+    bool Speichern(const QString &path, const QByteArray &data, QString *error) const;
+    // The writer of every WriteFileAtomic from now on; nullptr: the program's own.
+    static void Einsetzen(const TDateiSchreiber *schreiber);
+
+protected:
+    // Writes `data` into `datei`; the number of bytes written, -1 on failure.
+    virtual qint64 Schreiben(QFileDevice &datei, const QByteArray &data) const;
+};

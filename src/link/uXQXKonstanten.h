@@ -228,6 +228,21 @@ inline constexpr int BPrgListeDateiGroesse = BPrgListeAnzahl * BPrgRecordGroesse
 // Slot 0 is written to list files but holds no program; programs 1..199 live in their slot.
 using TBackprogrammListe = std::array<TBackprogramm, BPrgListeAnzahl>;
 
+// The time sums of a program over the phases that bake, 1 to 10 (phase 11 takes no part): the
+// total baking time and what each oven function's times add up to. The check before saving,
+// sending or printing and the print both take them from here; the grid sums its cells into
+// the same form.
+struct TSummen
+{
+    qint64 gesamt = 0;
+    qint64 ausgang = 0;
+    qint64 umwaelzer = 0;
+    qint64 abzug = 0;
+    qint64 schwaden = 0;
+};
+inline constexpr int BPrgBackphasen = 10;
+TSummen ProgrammSummen(const TBackprogramm &rec);
+
 // The empty record: free-slot name, Nummer -1, all numbers and phases 0. The character bytes
 // of Steuerung and PrgVersion are left as they were.
 void InitBPrgRecord(TBackprogramm &rec);

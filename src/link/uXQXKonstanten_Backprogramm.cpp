@@ -118,6 +118,20 @@ void InitBPrgRecord(TBackprogramm &rec)
     rec.Phasen.fill(TBackPhase{});
 }
 
+TSummen ProgrammSummen(const TBackprogramm &rec)
+{
+    TSummen s;
+    for (int p = 0; p < BPrgBackphasen; ++p) {
+        const TBackPhase &ph = rec.Phasen[size_t(p)];
+        s.gesamt += ph.Backzeit;
+        s.ausgang += ph.AusgangZeit;
+        s.umwaelzer += ph.UmwaelzerZeit;
+        s.abzug += ph.AbzugZeit;
+        s.schwaden += ph.Schwaden;
+    }
+    return s;
+}
+
 QByteArray BPrgRecordToBytes(const TBackprogramm &rec)
 {
     QByteArray out(BPrgRecordGroesse, Qt::Uninitialized);

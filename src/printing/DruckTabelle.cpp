@@ -26,8 +26,9 @@ constexpr QString TDruckZeile::*kFelder[20] = {
     &TDruckZeile::AB,      &TDruckZeile::UZ,    &TDruckZeile::UM,    &TDruckZeile::AUZ,    &TDruckZeile::AU};
 
 QString dezimal(qint64 v) { return QString::number(v); }
-// Times in the record are unsigned; the print reads them as signed 32-bit values, as the sums do.
-int alsInt(quint32 v) { return int(v); }
+// Times in the record are unsigned; the print reads them, and the sums of them, as signed
+// 32-bit values.
+int alsInt(qint64 v) { return int(quint32(v)); }
 } // namespace
 
 QStringList TDruckZeile::werte() const
@@ -54,30 +55,21 @@ QString StrichOderZahl(qint32 wert, quint8 n)
 QList<TDruckZeile> ProgrammZeilen(const TBackprogramm &rec, int slot, bool umwaelzerAus, bool ausgangEin,
                                   const TKnopfTexte &knoepfe)
 {
-    // 32-bit sums that wrap like the record's arithmetic, without signed overflow.
-    quint32 gesamt = 0, ausgang = 0, umwaelzer = 0, abzug = 0, schwaden = 0;
-    for (int k = 0; k < 10; ++k) {
-        const TBackPhase &p = rec.Phasen[k];
-        gesamt += p.Backzeit;
-        ausgang += p.AusgangZeit;
-        umwaelzer += p.UmwaelzerZeit;
-        abzug += p.AbzugZeit;
-        schwaden += p.Schwaden;
-    }
+    const TSummen s = ProgrammSummen(rec);
     TDruckZeile kopf;
     kopf.PRGNAME = AnsiToString(rec.Name.text(), CyrillicMode ? TCodepage::Windows1251 : TCodepage::Windows1252);
     kopf.PRGNR = dezimal(slot);
     kopf.MENGE = dezimal(rec.Menge);
     kopf.SOLLKT = dezimal(rec.SollKT);
-    kopf.GBZ = MinutenToStr(alsInt(gesamt), true);
-    kopf.AUSZ = MinutenToStr(alsInt(gesamt - ausgang), true);
-    kopf.UMWZ = MinutenToStr(alsInt(gesamt - umwaelzer), true);
-    kopf.ABZZ = MinutenToStr(alsInt(gesamt - abzug), true);
-    kopf.SCHZ = MinutenToStr(alsInt(gesamt - schwaden), true);
+    kopf.GBZ = MinutenToStr(alsInt(s.gesamt), true);
+    kopf.AUSZ = MinutenToStr(alsInt(s.gesamt - s.ausgang), true);
+    kopf.UMWZ = MinutenToStr(alsInt(s.gesamt - s.umwaelzer), true);
+    kopf.ABZZ = MinutenToStr(alsInt(s.gesamt - s.abzug), true);
+    kopf.SCHZ = MinutenToStr(alsInt(s.gesamt - s.schwaden), true);
 
     const QString aus = QStringLiteral("--");
     QList<TDruckZeile> zeilen;
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= BPrgBackphasen; ++k) {
         const TBackPhase &p = rec.Phasen[k - 1];
         const bool ungerade = k % 2 == 1;
         TDruckZeile z = kopf;

@@ -7,12 +7,6 @@
 #include <limits>
 
 namespace {
-const int MaxBackzeit = 5999;       // 99:59
-const int MaxFunktionszeit = 59999; // 999:59
-const int MaxSchwadenSekunden = 30;
-const int MaxSchwadenZehntel = 99;  // 9,9 litres
-const int MaxProzent = 100;
-
 QString zeit(quint32 sekunden)
 {
     return MinutenToStr(int(std::min<quint32>(sekunden, quint32(std::numeric_limits<int>::max()))), false);

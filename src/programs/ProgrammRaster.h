@@ -24,7 +24,16 @@ inline constexpr int AusgKnopf = 15;
 
 inline constexpr int RasterSpalten = 16;
 inline constexpr int RasterZeilen = 11;
-inline constexpr int RasterPhasen = 10;
+inline constexpr int RasterPhasen = BPrgBackphasen;
+
+// The limits of a phase's values, for the check of one cell and of a whole program alike; the
+// temperature's is the editor's MaxSollTemp.
+inline constexpr int MaxBackzeit = 5999;       // 99:59
+inline constexpr int MaxFunktionszeit = 59999; // 999:59: steam as a time, fan, exhaust, output
+inline constexpr int MaxSchwadenSekunden = 30;
+inline constexpr int MaxSchwadenZehntel = 99;  // 9,9 litres
+inline constexpr int MaxProzent = 100;
+
 // The columns a user types into, in the order of the row clipboard.
 inline constexpr std::array<int, 7> EditierSpalten{1, 3, 5, 8, 9, 11, 14};
 
@@ -95,14 +104,6 @@ void ZellenZuProgramm(const TRasterZellen &zellen, const TKnopfZustaende &schwad
 
 // The sums over rows 1..10 as the rest labels show them; a steam amount counts its number, as
 // the program's own check counts it.
-struct TSummen
-{
-    qint64 gesamt = 0;
-    qint64 ausgang = 0;
-    qint64 umwaelzer = 0;
-    qint64 abzug = 0;
-    qint64 schwaden = 0;
-};
 TSummen SummenAusZellen(const TRasterZellen &zellen, const TKnopfZustaende &schwadenMenge);
 
 // Does any value cell of rows 1..10 hold something other than "" or "0"?

@@ -7,11 +7,6 @@
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
-const quint32 MaxBackzeit = 5999;
-const quint32 MaxFunktionszeit = 59999;
-const quint32 MaxSchwadenZehntel = 99;
-const quint32 MaxSchwadenSekunden = 30;
-const quint8 MaxProzent = 100;
 
 template <class T>
 void begrenzen(T &wert, T grenze, bool &ueber)
@@ -91,31 +86,17 @@ bool ProgrammBegrenzen(TBackprogramm &rec, const TPruefRegeln &regeln)
         TBackPhase &ph = rec.Phasen[size_t(p)];
         // The temperature alone is compared signed: a negative one passes.
         begrenzen<qint32>(ph.Temperatur, regeln.maxSollTemp, ueber);
-        begrenzen(ph.Backzeit, MaxBackzeit, ueber);
-        const quint32 schwadenGrenze = !regeln.schwadenMenge[size_t(p)] ? MaxFunktionszeit
-                                       : regeln.literModus               ? MaxSchwadenZehntel
-                                                                         : MaxSchwadenSekunden;
-        begrenzen(ph.Schwaden, schwadenGrenze, ueber);
-        begrenzen(ph.UmwaelzerZeit, MaxFunktionszeit, ueber);
-        begrenzen(ph.AbzugZeit, MaxFunktionszeit, ueber);
-        begrenzen(ph.AbzugProzent, MaxProzent, ueber);
-        begrenzen(ph.AusgangZeit, MaxFunktionszeit, ueber);
+        begrenzen<quint32>(ph.Backzeit, MaxBackzeit, ueber);
+        const int schwadenGrenze = !regeln.schwadenMenge[size_t(p)] ? MaxFunktionszeit
+                                   : regeln.literModus               ? MaxSchwadenZehntel
+                                                                     : MaxSchwadenSekunden;
+        begrenzen<quint32>(ph.Schwaden, schwadenGrenze, ueber);
+        begrenzen<quint32>(ph.UmwaelzerZeit, MaxFunktionszeit, ueber);
+        begrenzen<quint32>(ph.AbzugZeit, MaxFunktionszeit, ueber);
+        begrenzen<quint8>(ph.AbzugProzent, MaxProzent, ueber);
+        begrenzen<quint32>(ph.AusgangZeit, MaxFunktionszeit, ueber);
     }
     return ueber;
-}
-
-TSummen ProgrammSummen(const TBackprogramm &rec)
-{
-    TSummen s;
-    for (int p = 0; p < RasterPhasen; ++p) {
-        const TBackPhase &ph = rec.Phasen[size_t(p)];
-        s.gesamt += ph.Backzeit;
-        s.ausgang += ph.AusgangZeit;
-        s.umwaelzer += ph.UmwaelzerZeit;
-        s.abzug += ph.AbzugZeit;
-        s.schwaden += ph.Schwaden;
-    }
-    return s;
 }
 
 TSummenErgebnis SummenPruefen(const TSummen &s, const TPruefRegeln &regeln, const QStringList &lang)

@@ -27,8 +27,6 @@ enum TPruefOperation { OpKeine = 0, OpSpeichern = 1, OpSenden = 2, OpDrucken = 3
 
 // Clamps every value of phases 1..10 above its limit to the limit; true when one was above.
 bool ProgrammBegrenzen(TBackprogramm &rec, const TPruefRegeln &regeln);
-// Sums over phases 1..10.
-TSummen ProgrammSummen(const TBackprogramm &rec);
 
 // The sums against the total baking time, and what the rest labels show for them.
 struct TSummenErgebnis

@@ -1,4 +1,4 @@
-#include "app/Dateischreiben.h"
+#include "support/Schreibfehler.h"
 #include "app/IniDatei.h"
 #include "app/Sammlung.h"
 #include "support/TestUmgebung.h"
@@ -56,8 +56,6 @@ class TstEinstellungsdatei : public QObject
     }
 
 private slots:
-    void cleanup() { SetWriteFailureAfterBytes(-1); }
-
     void templateCreated()
     {
         TTestUmgebung env;
@@ -158,9 +156,10 @@ private slots:
         TTestUmgebung env;
         const QByteArray before = kAktuell + "\r\n[Messages]\r\nShowErrTime=7\r\n";
         useIni(env, before);
-        SetWriteFailureAfterBytes(10);
-        QCOMPARE(IniShowErrTime(), 5000);
-        SetWriteFailureAfterBytes(-1);
+        {
+            const TSchreibfehler fehler(10);
+            QCOMPARE(IniShowErrTime(), 5000);
+        }
         QCOMPARE(dateiLesen(IniDateiName), before);
         QVERIFY(errorLineWritten(env.folder(), "Vantrel-INI-Error 03"));
         QCOMPARE(IniShowErrTime(), 7);

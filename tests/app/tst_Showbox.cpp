@@ -128,6 +128,24 @@ private slots:
         QVERIFY(clock.elapsed() >= closeMs / 10 - 5);
     }
 
+    // The number drops on the first tick of the 500 ms timer, half a second after showing, and
+    // then on every second tick.
+    void countdownStepsEveryOtherTick()
+    {
+        ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("Text"), 3000);
+        QPointer<TwShowbox> box = wShowbox;
+        QCOMPARE(box->ShowTimer->interval(), 500);
+        QVERIFY(box->ShowTimer->enabled());
+        QVERIFY(!box->ShowTimer->isSingleShot());
+        QVERIFY(box->ShowTimer->verbleibendMs() <= ScaledMs(500));
+        QStringList shown{box->Sekunden->text()};
+        for (int tick = 0; tick < 5; ++tick) {
+            emit box->ShowTimer->timeout();
+            shown << box->Sekunden->text();
+        }
+        QCOMPARE(shown, (QStringList{"3", "2", "2", "1", "1", "0"}));
+    }
+
     // Boxes without a time of their own used to count into negative seconds.
     void countdownNeverBelowZero_data()
     {

@@ -1,4 +1,4 @@
-#include "app/Dateischreiben.h"
+#include "support/Schreibfehler.h"
 #include "app/IniDatei.h"
 #include "app/Sammlung.h"
 #include "link/uXQXKonstanten.h"
@@ -28,8 +28,6 @@ class TstStart : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { SetWriteFailureAfterBytes(-1); }
-
     void freshFolder()
     {
         TTestUmgebung env;
@@ -69,7 +67,7 @@ private slots:
         const QString root = env.path(QStringLiteral("prog"));
         const QStringList dirs = entries(root, QDir::Dirs);
         const QByteArray bytes = dateiLesen(IniDateiName);
-        SetWriteFailureAfterBytes(0); // a write would now fail and give the defaults
+        const TSchreibfehler fehler(0); // a write would now fail and give the defaults
         InitVerzeichnisse();
         QCOMPARE(IniShowTextTime() + IniShowErrTime() + IniBPrgAusgang(), 3000 + 5000 + 3);
         QCOMPARE(entries(root, QDir::Dirs), dirs);

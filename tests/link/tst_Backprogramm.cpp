@@ -1,4 +1,4 @@
-#include "app/Dateischreiben.h"
+#include "support/Schreibfehler.h"
 #include "support/TestUmgebung.h"
 #include "link/uXQXKonstanten.h"
 
@@ -52,8 +52,6 @@ class TstBackprogramm : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { SetWriteFailureAfterBytes(-1); }
-
     void everyFieldAtItsOffset()
     {
         TBackprogramm r;
@@ -157,7 +155,7 @@ private slots:
         const QByteArray old = dateiLesen(path);
 
         (*liste)[1].Name.setText("Neu");
-        SetWriteFailureAfterBytes(50000);
+        const TSchreibfehler fehler(50000);
         for (auto answer : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
             env.dialoge().expectBox(answer); // the retry fails as well
         QVERIFY(!BPrgListeSpeichern(path, *liste));

@@ -82,6 +82,24 @@ private slots:
         QVERIFY(l.SW == QLatin1String("0"));
     }
 
+    // Phase 10 is the last that counts: its times go into the total and into every rest time.
+    void letztePhaseZaehlt()
+    {
+        TBackprogramm p;
+        InitBPrgRecord(p);
+        p.Name.setText("Zopf");
+        p.Phasen[0].Backzeit = 600;
+        p.Phasen[9] = {.Backzeit = 300, .Schwaden = 5, .UmwaelzerZeit = 60, .AusgangZeit = 120, .AbzugZeit = 900};
+        p.Phasen[10] = {.Backzeit = 999, .Schwaden = 999, .UmwaelzerZeit = 999, .AusgangZeit = 999, .AbzugZeit = 999};
+        const TDruckZeile z = ProgrammZeilen(p, 3, false, true, StandardKnopfTexte(false)).value(9);
+        QCOMPARE(z.GBZ, QStringLiteral("15:00"));
+        QCOMPARE(z.AUSZ, QStringLiteral("13:00"));
+        QCOMPARE(z.UMWZ, QStringLiteral("14:00"));
+        QCOMPARE(z.ABZZ, QStringLiteral("00:00"));
+        QCOMPARE(z.SCHZ, QStringLiteral("14:55"));
+        QCOMPARE(z.BZ, QStringLiteral("05:00"));
+    }
+
     void spaltenAus()
     {
         const TKnopfTexte k = StandardKnopfTexte(false);

@@ -3,8 +3,8 @@
 // the prints (every print job becomes a PDF file).
 #include "support/DruckHilfe.h"
 #include "support/Listeneditor.h"
+#include "support/Schreibfehler.h"
 
-#include "app/Dateischreiben.h"
 #include "app/Drucker.h"
 #include "app/Registry.h"
 #include "app/Sammlung.h"
@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <QtWidgets>
 #include <memory>
+#include <optional>
 
 namespace {
 const QByteArray Frei("frei free libre     ");
@@ -124,7 +125,6 @@ private slots:
     }
     void cleanup()
     {
-        SetWriteFailureAfterBytes(-1);
         QCOMPARE(dlg().unexpected(), 0);
         QVERIFY(dlg().allAnswersUsed());
         w = nullptr;
@@ -204,7 +204,7 @@ private slots:
         w->ListeDateiName = datei("Liste.XQR");
         QVERIFY(BPrgListeSpeichern(w->ListeDateiName, volleListe(3)));
         const QByteArray alt = dateiLesen(datei("Liste.XQR"));
-        SetWriteFailureAfterBytes(10);
+        auto fehler = std::make_optional<TSchreibfehler>(10);
         for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
             dlg().expectBox(a);
         QVERIFY(!w->close());
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(w->BPrgListe[2].Menge == 5);
         QVERIFY(w->eMenge->text() == QStringLiteral("5"));
 
-        SetWriteFailureAfterBytes(-1);
+        fehler.reset();
         dlg().expectBox(QMessageBox::Yes);
         QVERIFY(w->close());
         QCOMPARE(dateiListe(datei("Liste.XQR"))[2].Menge, 5);
@@ -382,7 +382,7 @@ private slots:
         // A failed write leaves the old file and the folder.
         BPrgXQDir = env->path(QStringLiteral("prog/BPRG"));
         w->NrWahl->setValue(4);
-        SetWriteFailureAfterBytes(5);
+        const TSchreibfehler fehler(5);
         dlg().expectFile(datei("Brot.XQP"));
         dlg().expectBox(QMessageBox::Ok);
         w->Backprogrammspeichern1->trigger();

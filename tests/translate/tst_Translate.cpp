@@ -1,7 +1,7 @@
 #include "app/Codepage.h"
 #include "app/IniDatei.h"
 #include "app/Registry.h"
-#include "app/Dateischreiben.h"
+#include "support/Schreibfehler.h"
 #include "app/Sammlung.h"
 #include "support/TestUmgebung.h"
 #include "translate/translate.h"
@@ -110,6 +110,30 @@ private slots:
         QCOMPARE(lesen(QStringLiteral("MASTER.IGNORE")), QByteArray("[twtest]\r\nVerboten.Caption______________=\r\n"));
     }
 
+    // A widget's text breaks its lines with a lone LF, a pasted one may hold a lone CR: each is
+    // stored as "°°" like CR LF, so that no entry spills onto a line of its own.
+    void loneBreaksStoredAsDegreeSigns()
+    {
+        start(QString(), true);
+        Section = QStringLiteral("TwTest");
+        AddToMaster(QStringLiteral("Lf.Caption"), QStringLiteral("a\nb"));
+        AddToMaster(QStringLiteral("Cr.Caption"), QStringLiteral("c\rd"));
+        AddToMaster(QStringLiteral("LfCr.Caption"), QStringLiteral("e\n\rf"));
+        QCOMPARE(lesen(QStringLiteral("MASTER.LANG")),
+                 QByteArray("[TwTest]\r\nLf.Caption____________________=a\xB0\xB0" "b\r\n"
+                            "Cr.Caption____________________=c\xB0\xB0" "d\r\n"
+                            "LfCr.Caption__________________=e\xB0\xB0\xB0\xB0" "f\r\n"));
+
+        cleanup();
+        init();
+        start(QStringLiteral("English"), true);
+        QCOMPARE(TranslateText(QStringLiteral("TwTest"), QStringLiteral("Neu.Caption"), QStringLiteral("English"),
+                               QStringLiteral("g\nh\ri")),
+                 QStringLiteral("g\nh\ri"));
+        QVERIFY(crLfZeilen(lesen(QStringLiteral("_Missing.English")))
+                    .contains("Neu.Caption___________________=g\xB0\xB0h\xB0\xB0i"));
+    }
+
     // The profile rules take blanks around a value and one pair of quotes off: such a text is
     // stored in quotes, reads back whole and is not written again on the next run.
     void addToMasterKeepsBlanks()
@@ -177,14 +201,13 @@ private slots:
     void missingEntryIsOneWrite()
     {
         start(QStringLiteral("English"), true);
-        SetWriteFailureAfterBytes(80); // enough for the time line alone, not for all three
         bool thrown = false;
         try {
+            const TSchreibfehler fehler(80); // enough for the time line alone, not for all three
             TranslateText(QStringLiteral("TwTest"), QStringLiteral("Neu.Caption"), QStringLiteral("English"), QStringLiteral("neu"));
         } catch (const TSprachDateiFehler &) {
             thrown = true;
         }
-        SetWriteFailureAfterBytes(-1);
         QVERIFY(thrown);
         QVERIFY(!QFile::exists(lang(QStringLiteral("_Missing.English"))));
         QCOMPARE(TranslateText(QStringLiteral("TwTest"), QStringLiteral("Neu.Caption"), QStringLiteral("English"),
