@@ -247,11 +247,12 @@ private slots:
         QVERIFY(!k->close());
         QVERIFY(bleibt());
         w->ListeDateiName = datei("Liste.XQR");
-        SetWriteFailureAfterBytes(10);
-        for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
-            dlg().expectBox(a);
-        QVERIFY(!k->close());
-        SetWriteFailureAfterBytes(-1);
+        {
+            const TSchreibfehler fehler(10);
+            for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
+                dlg().expectBox(a);
+            QVERIFY(!k->close());
+        }
         QVERIFY(bleibt());
         QVERIFY(!QFile::exists(datei("Liste.XQR")));
 
