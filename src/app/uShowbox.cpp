@@ -9,8 +9,8 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>

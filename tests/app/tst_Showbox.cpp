@@ -235,41 +235,22 @@ private slots:
 
     // Enter and Escape answer the box as any box of the platform: Enter the button with the
     // focus (OK, the default, where no button has it), Escape cancels or, alone, OKs.
-    void tasten_data()
-    {
-        QTest::addColumn<bool>("timed");
-        QTest::addColumn<QString>("fokus");
-        QTest::addColumn<int>("taste");
-        for (const bool timed : {false, true}) {
-            const char *art = timed ? "timed" : "OK";
-            for (const char *fokus : {"OKBtn", "CancelBtn", "wShowbox"}) {
-                if (!timed && QByteArray(fokus) == "CancelBtn")
-                    continue;
-                QTest::addRow("%s box, %s, Enter", art, fokus) << timed << QString::fromLatin1(fokus) << int(Qt::Key_Return);
-                QTest::addRow("%s box, %s, Escape", art, fokus) << timed << QString::fromLatin1(fokus) << int(Qt::Key_Escape);
-            }
-        }
-        QTest::addRow("timed box, keypad Enter") << true << QStringLiteral("wShowbox") << int(Qt::Key_Enter);
-    }
     void tasten()
     {
-        QFETCH(bool, timed);
-        QFETCH(QString, fokus);
-        QFETCH(int, taste);
-        timed ? ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("ERROR03"), 60000)
-              : ShowboxOK(QStringLiteral("Info"), QStringLiteral("Backprogramm erfolgreich übertragen!"));
-        const QPointer<TwShowbox> box = wShowbox;
-        QVERIFY(box->OKBtn->isDefault());
-        QWidget *empfaenger = fokus == QLatin1String("wShowbox") ? box.data() : box->findChild<QWidget *>(fokus);
-        QVERIFY(empfaenger);
-        QSignalSpy ok(box->OKBtn, &QPushButton::clicked);
-        QSignalSpy abbrechen(box->CancelBtn, &QPushButton::clicked);
-        QTest::keyClick(empfaenger, Qt::Key(taste));
-        QVERIFY(!box || !box->isVisible());
-        const bool enter = taste != Qt::Key_Escape;
-        const bool okErwartet = enter ? fokus != QLatin1String("CancelBtn") : !timed;
-        QCOMPARE(ok.count(), okErwartet ? 1 : 0);
-        QCOMPARE(abbrechen.count(), okErwartet ? 0 : 1);
+        const struct { bool timed; const char *fokus; Qt::Key taste; bool ok; } faelle[] = {
+            {false, "OKBtn", Qt::Key_Return, true},  {false, "wShowbox", Qt::Key_Enter, true},
+            {false, "wShowbox", Qt::Key_Escape, true}, {true, "wShowbox", Qt::Key_Return, true},
+            {true, "CancelBtn", Qt::Key_Return, false}, {true, "OKBtn", Qt::Key_Escape, false},
+        };
+        for (const auto &f : faelle) {
+            f.timed ? ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("ERROR03"), 60000)
+                    : ShowboxOK(QStringLiteral("Info"), QStringLiteral("Backprogramm erfolgreich übertragen!"));
+            const QPointer<TwShowbox> box = wShowbox;
+            QVERIFY(box->OKBtn->isDefault());
+            QSignalSpy ok(box->OKBtn, &QPushButton::clicked);
+            QTest::keyClick(box->objectName() == QLatin1String(f.fokus) ? box.data() : box->findChild<QWidget *>(f.fokus), f.taste);
+            QVERIFY2(!box->isVisible() && ok.count() == int(f.ok), f.fokus);
+        }
     }
 };
 

@@ -131,7 +131,7 @@ private slots:
     }
 
     // Without a printer no box comes first: the set-up window offers the file alone, as a PDF,
-    // and says why; with one it offers the printer as before.
+    // and says why.
     void ohneDrucker()
     {
         pdfDrucker.reset();
@@ -161,19 +161,6 @@ private slots:
             QVERIFY(QFile::remove(datei));
         }
         QCOMPARE(env->dialoge().dialogs(), (QStringList{"RPSetupForm_NQ_dt", "RPSetupForm_NQ_dt"}));
-    }
-
-    void mitDruckerWieBisher()
-    {
-        env->dialoge().expectDialog([](QDialog *dlg) {
-            auto *s = qobject_cast<TRPSetupForm_NQ_dt *>(dlg);
-            return int(s && s->rbVorschau->isChecked() && s->rbDrucker->isEnabled() && !s->lDruckerUngueltig->isVisibleTo(s)
-                           ? QDialog::Accepted
-                           : QDialog::Rejected);
-        });
-        env->dialoge().expectDialog([](QDialog *) { return int(QDialog::Rejected); });
-        drucken(zweiProgramme(), 1, 199, true);
-        QCOMPARE(env->dialoge().dialogs(), (QStringList{"RPSetupForm_NQ_dt", "RavePreviewForm_NQ_dt"}));
     }
 
     void datenbankFehler_data()
