@@ -1,9 +1,14 @@
 #include "app/Dialoge.h"
 
+#include "app/uShowbox.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 TDialogHook *g_hook = nullptr;
@@ -19,11 +24,32 @@ QMessageBox::Icon iconFor(TBoxKind kind)
     return QMessageBox::NoIcon;
 }
 
-QStringList askFile(QWidget *parent, const TFileRequest &r)
+// A window the user can work in: it shows, and it is no message; a message may close by itself
+// and would take a box of its own with it.
+bool arbeitsfenster(const QWidget *w)
 {
+    return w && w->isWindow() && w->isVisible() && !w->isMinimized() && !qobject_cast<const QMessageBox *>(w)
+        && !qobject_cast<const TwShowbox *>(w);
+}
+
+bool bleibtOben(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+template <class Anfrage>
+void zuordnen(Anfrage &r, QWidget *caller)
+{
+    r.parent = DialogFenster(caller);
+    r.staysOnTop = DialogVorne(r.parent);
+}
+
+QStringList askFile(QWidget *parent, TFileRequest r)
+{
+    zuordnen(r, parent);
     if (g_hook)
         return g_hook->answerFile(r);
-    const std::unique_ptr<QFileDialog> dialog = DateiDialogBauen(parent, r);
+    const std::unique_ptr<QFileDialog> dialog = DateiDialogBauen(r.parent, r);
     if (dialog->exec() != QDialog::Accepted)
         return {};
     return dialog->selectedFiles();
@@ -41,12 +67,15 @@ TFileRequest request(TFileDialogKind kind, const QString &caption, const QString
 
 std::unique_ptr<QMessageBox> MessageBoxBauen(QWidget *parent, const TBoxRequest &r)
 {
-    return std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
+    auto box = std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, r.staysOnTop);
+    return box;
 }
 
 std::unique_ptr<QFileDialog> DateiDialogBauen(QWidget *parent, const TFileRequest &r)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, r.caption, r.directory, r.filter);
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, r.staysOnTop);
     switch (r.kind) {
     case TFileDialogKind::Open: dialog->setFileMode(QFileDialog::ExistingFile); break;
     case TFileDialogKind::OpenMany: dialog->setFileMode(QFileDialog::ExistingFiles); break;
@@ -72,22 +101,51 @@ std::unique_ptr<QFileDialog> DateiDialogBauen(QWidget *parent, const TFileReques
 void SetDialogHook(TDialogHook *hook) { g_hook = hook; }
 TDialogHook *DialogHook() { return g_hook; }
 
+QWidget *DialogFenster(QWidget *caller)
+{
+    // A hidden caller (the report window) or none (the answer handling) leaves it to the
+    // window the user works in; so does the caller's window when the user works in another.
+    if (QWidget *aktiv = QApplication::activeWindow(); arbeitsfenster(aktiv))
+        return aktiv;
+    QWidget *eigenes = caller ? caller->window() : nullptr;
+    if (arbeitsfenster(eigenes))
+        return eigenes;
+    QWidget *gefunden = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (arbeitsfenster(w) && (!gefunden || (bleibtOben(w) && !bleibtOben(gefunden))))
+            gefunden = w;
+    return gefunden ? gefunden : eigenes;
+}
+
+bool DialogVorne(const QWidget *fenster)
+{
+    // Under a window that stays on top (the list editor) the box would stand unseen while it
+    // holds every other window; on top it is seen whichever window the user looks at.
+    if (fenster && bleibtOben(fenster))
+        return true;
+    const QWidgetList fenstern = QApplication::topLevelWidgets();
+    return std::any_of(fenstern.begin(), fenstern.end(),
+                       [fenster](const QWidget *w) { return w != fenster && arbeitsfenster(w) && bleibtOben(w); });
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const QString &caption,
                                            const QString &text, QMessageBox::StandardButtons buttons)
 {
-    const TBoxRequest r{kind, caption, text, buttons, true};
+    TBoxRequest r{kind, caption, text, buttons, true};
+    zuordnen(r, parent);
     if (g_hook)
         return g_hook->answerBox(r);
-    return QMessageBox::StandardButton(MessageBoxBauen(parent, r)->exec());
+    return QMessageBox::StandardButton(MessageBoxBauen(r.parent, r)->exec());
 }
 
 QMessageBox *ShowMessageBoxNonModal(QWidget *parent, TBoxKind kind, const QString &caption,
                                     const QString &text)
 {
-    const TBoxRequest r{kind, caption, text, QMessageBox::Ok, false};
+    TBoxRequest r{kind, caption, text, QMessageBox::Ok, false};
+    zuordnen(r, parent);
     if (g_hook)
         g_hook->boxShown(r);
-    auto *box = MessageBoxBauen(parent, r).release();
+    auto *box = MessageBoxBauen(r.parent, r).release();
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -122,11 +180,34 @@ QString AskDirectory(QWidget *parent, const QString &caption, const QString &dir
 
 QStringList AskFiles(QWidget *parent, const TFileRequest &request) { return askFile(parent, request); }
 
-int RunModalDialog(QDialog *dialog)
+int RunModalDialog(QDialog *dialog, QWidget *caller)
 {
-    if (g_hook)
-        return g_hook->answerDialog(dialog);
-    return dialog->exec();
+    // The windows made at start-up belong to the main window; for the time they run they
+    // belong to the window the user works in, and go back afterwards.
+    QPointer<QWidget> frueher = dialog->parentWidget();
+    const bool hatteEltern = frueher;
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    const Qt::WindowStates zustand = dialog->windowState();
+    QWidget *fenster = DialogFenster(caller ? caller : frueher.data());
+    const bool umhaengen = fenster && fenster != dialog && (!frueher || fenster != frueher->window());
+    Qt::WindowFlags neu = flags;
+    neu.setFlag(Qt::WindowStaysOnTopHint, flags.testFlag(Qt::WindowStaysOnTopHint) || DialogVorne(fenster));
+    if (umhaengen)
+        dialog->setParent(fenster, neu);
+    else if (neu != flags)
+        dialog->setWindowFlags(neu);
+    dialog->setWindowState(zustand);
+
+    const QPointer<QDialog> lebt = dialog;
+    const int ergebnis = g_hook ? g_hook->answerDialog(dialog) : dialog->exec();
+    if (lebt) {
+        // An owner gone meanwhile leaves the dialog with the window it ran for.
+        if (umhaengen && (frueher || !hatteEltern))
+            dialog->setParent(frueher, flags);
+        else if (neu != flags)
+            dialog->setWindowFlags(flags);
+    }
+    return ergebnis;
 }
 
 QString QtDateiFilter(const QString &stored)

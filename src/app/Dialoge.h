@@ -19,6 +19,9 @@ struct TBoxRequest {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     bool modal = true;
+    // The window the box belongs to, and whether it stays on top to be seen at all.
+    QWidget *parent = nullptr;
+    bool staysOnTop = false;
 };
 
 enum class TFileDialogKind { Open, OpenMany, Save, Directory };
@@ -37,6 +40,9 @@ struct TFileRequest {
     bool overwritePrompt = true;
     // The filter chosen when the dialog opens, counted from 1; 0 for the first.
     int filterIndex = 0;
+    // As for a box.
+    QWidget *parent = nullptr;
+    bool staysOnTop = false;
 };
 
 // Test seam: when set, modal requests are answered by the hook instead of a window;
@@ -56,6 +62,13 @@ public:
 
 void SetDialogHook(TDialogHook *hook);
 TDialogHook *DialogHook();
+
+// The window a box or dialog asked for by `caller` belongs to: the window the user works in
+// (the active one), else the caller's own window while it shows, else a window that shows, one
+// that stays on top first. The caller's window when none shows.
+QWidget *DialogFenster(QWidget *caller);
+// True when a box of `fenster` must stay on top to be seen: a window that shows stays on top.
+bool DialogVorne(const QWidget *fenster);
 
 // Modal box; returns the button pressed.
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const QString &caption,
@@ -79,8 +92,9 @@ QStringList AskFiles(QWidget *parent, const TFileRequest &request);
 std::unique_ptr<QMessageBox> MessageBoxBauen(QWidget *parent, const TBoxRequest &request);
 std::unique_ptr<QFileDialog> DateiDialogBauen(QWidget *parent, const TFileRequest &request);
 
-// Runs a modal window (the program's own, or a QPrintDialog); returns QDialog's result.
-int RunModalDialog(QDialog *dialog);
+// Runs a modal window (the program's own, or a QPrintDialog); returns QDialog's result. While
+// it runs it belongs to DialogFenster(`caller`, or else its own parent).
+int RunModalDialog(QDialog *dialog, QWidget *caller = nullptr);
 
 // The filter in the stored form "Text|*.XQP|Other|*.*" as Qt's file dialogs want it; each
 // pattern matches upper and lower case alike ("x.xqp" shows under "*.XQP").

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +133,10 @@ TwShowbox::TwShowbox(QWidget *parent)
     WaitBtn = button(Panel1, QStringLiteral("WaitBtn"), QStringLiteral("WaitBtn"), QRect(8, 40, 75, 25));
     WaitBtn->hide();
     OKBtn2 = button(this, QStringLiteral("OKBtn2"), QStringLiteral("OK"), QRect(96, 32, 75, 25));
+    // Enter answers the button with the focus, else OK, as in any box of the platform.
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    CancelBtn->setAutoDefault(true);
 
     Lang = new QListWidget(this);
     Lang->setObjectName(QStringLiteral("Lang"));
@@ -266,6 +271,23 @@ void TwShowbox::showEvent(QShowEvent *event)
     Sekunden->setText(QString::number(CloseTimer->interval() / 1000));
     Sekunden->adjustSize();
     m_ticks = 0;
+}
+
+void TwShowbox::keyPressEvent(QKeyEvent *event)
+{
+    // Reached when no button took the key: Enter chooses OK, Escape cancels (OK where it is
+    // the only button); both close the box alike.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OKBtn->click();
+        break;
+    case Qt::Key_Escape:
+        (CancelBtn->isVisible() ? CancelBtn : OKBtn)->click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void TwShowbox::closeEvent(QCloseEvent *event)

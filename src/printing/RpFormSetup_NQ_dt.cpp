@@ -34,9 +34,13 @@ TRPSetupForm_NQ_dt::TRPSetupForm_NQ_dt(QWidget *parent) : QDialog(parent)
     gbDrucker = named(new QGroupBox(QStringLiteral("Gewählter Drucker"), this), "gbDrucker");
     lDrucker = named(new QLabel(QStringLiteral("(kein)"), gbDrucker), "lDrucker");
     bSetup = named(new QPushButton(QStringLiteral("&Setup"), gbDrucker), "bSetup");
-    auto *druckerZeile = new QHBoxLayout(gbDrucker);
-    druckerZeile->addWidget(lDrucker, 1);
-    druckerZeile->addWidget(bSetup);
+    lDruckerUngueltig = named(new QLabel(QStringLiteral("Standarddrucker ungültig."), gbDrucker), "lDruckerUngueltig");
+    lDruckerUngueltig->hide();
+    auto *druckerZeile = new QGridLayout(gbDrucker);
+    druckerZeile->addWidget(lDrucker, 0, 0);
+    druckerZeile->addWidget(bSetup, 0, 1);
+    druckerZeile->addWidget(lDruckerUngueltig, 1, 0, 1, 2);
+    druckerZeile->setColumnStretch(0, 1);
 
     gbOptionen = named(new QGroupBox(QStringLiteral("Options"), this), "gbOptionen");
     eKopien = named(new QSpinBox(gbOptionen), "eKopien");
@@ -56,6 +60,8 @@ TRPSetupForm_NQ_dt::TRPSetupForm_NQ_dt(QWidget *parent) : QDialog(parent)
     rbVorschau = named(new QRadioButton(QStringLiteral("&Vorschau"), gbZiel), "rbVorschau");
     rbDatei = named(new QRadioButton(QStringLiteral("D&atei"), gbZiel), "rbDatei");
     cbFormat = named(new QComboBox(gbZiel), "cbFormat");
+    // The renderers come in with each run, after the window was made and measured.
+    cbFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lFormat = named(new QLabel(QStringLiteral("Format:"), gbZiel), "lFormat");
     lFormat->setBuddy(cbFormat);
     eDateiName = named(new QLineEdit(gbZiel), "eDateiName");
@@ -136,6 +142,12 @@ void TRPSetupForm_NQ_dt::DruckerAnzeigen()
     const QString name = DruckerName(Anwendungsdrucker());
     lDrucker->setText(!DruckerInstalliert() ? QStringLiteral("Kein Drucker installiert!")
                                             : (name.isEmpty() ? QStringLiteral("(kein)") : name));
+    // A printer that cannot print is no destination; a file needs none.
+    const bool gueltig = DruckerGueltig(Anwendungsdrucker());
+    lDruckerUngueltig->setVisible(!gueltig);
+    rbDrucker->setEnabled(m_zielDrucker && gueltig);
+    if (!gueltig && rbDrucker->isChecked() && rbDatei->isEnabled())
+        rbDatei->setChecked(true);
 }
 
 void TRPSetupForm_NQ_dt::FormatListeFuellen(bool pdfAktiv)
@@ -168,12 +180,16 @@ void TRPSetupForm_NQ_dt::Einstellen(const TRvSystem &sys, bool ausVorschau)
     cbDuplex->setChecked(sys.Beidseitig);
     bSetup->setEnabled(sys.DruckerSetup);
 
+    m_zielDrucker = sys.ZielDrucker;
     rbDrucker->setEnabled(sys.ZielDrucker);
     rbVorschau->setEnabled(sys.ZielVorschau && !ausVorschau);
     rbDatei->setEnabled(sys.ZielDatei);
     TReportZiel ziel = sys.StandardZiel;
     if (ausVorschau && ziel == TReportZiel::Vorschau)
         ziel = TReportZiel::Drucker;
+    // Without a printer the report is opened to be saved: as a PDF, the format chosen above.
+    if (!DruckerGueltig(Anwendungsdrucker()) && sys.ZielDatei)
+        ziel = TReportZiel::Datei;
     (ziel == TReportZiel::Vorschau ? rbVorschau : ziel == TReportZiel::Datei ? rbDatei : rbDrucker)->setChecked(true);
 
     rbAlle->setChecked(true);

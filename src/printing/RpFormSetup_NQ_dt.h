@@ -29,7 +29,8 @@ public:
     // After OK: the choices into `sys`.
     void Uebernehmen(TRvSystem &sys) const;
 
-    // The printer of the moment into the printer label.
+    // The printer of the moment into the printer label; a printer that cannot print is no
+    // destination.
     void DruckerAnzeigen();
     // The printer's own output, then one entry per active renderer; the first renderer is chosen.
     void FormatListeFuellen(bool pdfAktiv);
@@ -42,6 +43,8 @@ public:
     QGroupBox *gbDrucker;
     QLabel *lDrucker;
     QPushButton *bSetup;
+    // Shown while the printer cannot print.
+    QLabel *lDruckerUngueltig;
     QGroupBox *gbOptionen;
     QLabel *lKopien;
     QSpinBox *eKopien;
@@ -78,6 +81,8 @@ protected:
 private:
     void ZielGeaendert();
     int m_seitenzahl = 0;
+    // The run allows the printer as its destination.
+    bool m_zielDrucker = true;
 };
 
 // Created at start-up as the sixth window; empty once destroyed with its owner.

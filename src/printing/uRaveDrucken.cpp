@@ -119,10 +119,8 @@ bool TwRaveDrucken::DatenbankFehler()
 
 void TwRaveDrucken::DruckerPruefenUndStarten(bool Vorschau)
 {
-    if (!DruckerGueltig(Anwendungsdrucker())) {
-        ShowMessageBox(this, TBoxKind::Critical, QStringLiteral("Fehler"), DruckerUngueltigText());
-        return;
-    }
+    // Without a printer the report still goes into a file: the set-up window offers no printer
+    // and says why.
     if (!ReportStarten(Vorschau))
         QApplication::beep();
 }
@@ -133,8 +131,9 @@ bool TwRaveDrucken::ReportStarten(bool Vorschau)
     RvSystem1.PdfAktiv = true;
     RvProject1Report = QStringLiteral("XQBackprogramm");
     m_druckerName = ::DruckerName(Anwendungsdrucker());
-    // With a preview every choice is offered; without one the report goes to the printer.
-    RvSystem1.SetupDialog = Vorschau;
+    // With a preview every choice is offered; without one the report goes to the printer, and
+    // where there is none the set-up window lets it go into a file.
+    RvSystem1.SetupDialog = Vorschau || !DruckerGueltig(Anwendungsdrucker());
     RvSystem1.StandardZiel = Vorschau ? TReportZiel::Vorschau : TReportZiel::Drucker;
     RvSystem1.Ziel = RvSystem1.StandardZiel;
     RvSystem1.VorschauMaximiert = true;
@@ -182,7 +181,7 @@ bool TwRaveDrucken::RvSystem1OverrideSetup(bool ausVorschau)
         fenster = eigenes.get();
     }
     fenster->Einstellen(RvSystem1, ausVorschau);
-    bool ok = RunModalDialog(fenster) == QDialog::Accepted;
+    bool ok = RunModalDialog(fenster, this) == QDialog::Accepted;
     if (ok) {
         fenster->Uebernehmen(RvSystem1);
         // A file without a name is asked for; no name given ends the run like Cancel.
@@ -208,7 +207,7 @@ void TwRaveDrucken::RvSystem1OverridePreview()
     fenster->setWindowState(RvSystem1.VorschauMaximiert ? Qt::WindowMaximized : Qt::WindowNoState);
     fenster->Drucken = [this] { AusVorschauDrucken(); };
     fenster->VorschauStarten(&Report);
-    RunModalDialog(fenster);
+    RunModalDialog(fenster, this);
     fenster->VorschauBeenden();
 }
 

@@ -28,7 +28,8 @@ public:
     // report has finished (after the preview has closed).
     void ProgrammeDrucken(const TBackprogrammListe &Liste, quint8 Von, quint8 Bis, bool Vorschau,
                           bool UmwaelzerAus, bool AusgangEin, const TKnopfTexte &Knoepfe);
-    // The printer check, then the report; a failed report beeps.
+    // Runs the report; a failed report beeps. Without a usable printer the set-up window offers
+    // a file only.
     void DruckerPruefenUndStarten(bool Vorschau);
     // Sets up the run and puts the report out; false when printing failed.
     bool ReportStarten(bool Vorschau);

@@ -19,6 +19,13 @@ const QString Arial = QStringLiteral("Arial");
 const QString CourierNew = QStringLiteral("Courier New");
 
 int abschneiden(double v) { return int(std::trunc(v)); }
+
+// The name list is no report: the report's message would send the user looking for one.
+QString ohneDruckerText()
+{
+    return QStringLiteral("Standarddrucker ungültig.\r\nDefinieren Sie bitte einen gültigen Standarddrucker,\r\n"
+                          "bevor Sie die Namenliste drucken.");
+}
 } // namespace
 
 QString NameTeil1(const QString &zelle) { return zelle == FreiZelle ? QString() : zelle.left(10); }
@@ -91,13 +98,13 @@ void seiteMalen(QPainter &painter, const TNamenlisteSeite &seite, qreal proEinhe
 bool NamenlisteDrucken(QPrinter &drucker, const QStringList &namen, const QString &ueberschrift, QWidget *parent)
 {
     if (!DruckerGueltig(drucker)) {
-        ShowMessageBox(parent, TBoxKind::Critical, QStringLiteral("Fehler"), DruckerUngueltigText());
+        ShowMessageBox(parent, TBoxKind::Critical, QStringLiteral("Fehler"), ohneDruckerText());
         return false;
     }
     for (int teil = 0; teil < 2; ++teil) {
         QPainter painter;
         if (!DruckauftragBeginnen(painter, drucker, QStringLiteral("Kelvor Namenliste Teil %1").arg(teil + 1))) {
-            ShowMessageBox(parent, TBoxKind::Critical, QStringLiteral("Fehler"), DruckerUngueltigText());
+            ShowMessageBox(parent, TBoxKind::Critical, QStringLiteral("Fehler"), ohneDruckerText());
             return false;
         }
         const QRectF flaeche = drucker.pageRect(QPrinter::Millimeter);

@@ -448,11 +448,17 @@ void TwXQXGesamtListe::NamenListeDblClick()
     const int n = NamenListe->currentRow() - 1;
     if (!gueltigerPlatz(n))
         return;
+    // Shift and Ctrl build a selection to print or copy: the clicked program shows, and the
+    // selection the grid has just made stays.
+    const bool auswahlBleibt = QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const QItemSelection auswahl = NamenListe->selectionModel()->selection();
     // Choosing the program already shown shows it again.
     if (n == Nummer())
         NrWahlChange();
     else
         NrWahl->setValue(n);
+    if (auswahlBleibt)
+        NamenListe->selectionModel()->select(auswahl, QItemSelectionModel::ClearAndSelect);
     if (CyrillicMode) {
         const QString name = AnsiToString(BPrgNamen[size_t(n)], NamenCodepage());
         Edit1->setText(name);

@@ -250,6 +250,26 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(wShowbox.isNull());
     }
+
+    // Enter and Escape answer the box as any box of the platform: Enter the button with the
+    // focus (OK, the default, where no button has it), Escape cancels or, alone, OKs.
+    void tasten()
+    {
+        const struct { bool timed; const char *fokus; Qt::Key taste; bool ok; } faelle[] = {
+            {false, "OKBtn", Qt::Key_Return, true},  {false, "wShowbox", Qt::Key_Enter, true},
+            {false, "wShowbox", Qt::Key_Escape, true}, {true, "wShowbox", Qt::Key_Return, true},
+            {true, "CancelBtn", Qt::Key_Return, false}, {true, "OKBtn", Qt::Key_Escape, false},
+        };
+        for (const auto &f : faelle) {
+            f.timed ? ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("ERROR03"), 60000)
+                    : ShowboxOK(QStringLiteral("Info"), QStringLiteral("Backprogramm erfolgreich übertragen!"));
+            const QPointer<TwShowbox> box = wShowbox;
+            QVERIFY(box->OKBtn->isDefault());
+            QSignalSpy ok(box->OKBtn, &QPushButton::clicked);
+            QTest::keyClick(box->objectName() == QLatin1String(f.fokus) ? box.data() : box->findChild<QWidget *>(f.fokus), f.taste);
+            QVERIFY2(!box->isVisible() && ok.count() == int(f.ok), f.fokus);
+        }
+    }
 };
 
 QTEST_MAIN(TstShowbox)

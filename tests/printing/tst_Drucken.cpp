@@ -130,19 +130,37 @@ private slots:
         QCOMPARE(tabellenZeilen(tabelle()), 10);
     }
 
+    // Without a printer no box comes first: the set-up window offers the file alone, as a PDF,
+    // and says why.
     void ohneDrucker()
     {
         pdfDrucker.reset();
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
             QSKIP("this machine has a printer");
-        env->dialoge().expectBox(QMessageBox::Ok);
-        drucken(zweiProgramme(), 1, 199, true);
-        // The table is written before the check stops the run.
-        QCOMPARE(tabellenZeilen(tabelle()), 20);
-        QCOMPARE(env->dialoge().boxes().size(), 1);
-        QCOMPARE(env->dialoge().boxes()[0].text, QStringLiteral("Standarddrucker ungültig.\r\nDefinieren Sie bitte einen "
-                                                               "gültigen Standarddrucker,\r\nbevor Sie den Report ausführen."));
-        QVERIFY(env->dialoge().dialogs().isEmpty());
+        const QString datei = env->path(QStringLiteral("ohne Drucker.pdf"));
+        for (const bool vorschau : {true, false}) {
+            QStringList gesehen;
+            env->dialoge().expectDialog([&](QDialog *dlg) {
+                auto *s = qobject_cast<TRPSetupForm_NQ_dt *>(dlg);
+                if (!s)
+                    return int(QDialog::Rejected);
+                gesehen << QString::number(s->rbDatei->isChecked()) + QString::number(s->rbDrucker->isEnabled())
+                               + QString::number(s->lDruckerUngueltig->isVisibleTo(s)) + s->cbFormat->currentText()
+                        << s->lDruckerUngueltig->text();
+                // The printer set-up finds none either: the printer stays no destination.
+                s->rbDrucker->setChecked(true);
+                s->DruckerAnzeigen();
+                gesehen << QString::number(s->rbDatei->isChecked());
+                return int(QDialog::Accepted);
+            });
+            env->dialoge().expectFile(datei);
+            drucken(zweiProgramme(), 1, 199, vorschau);
+            QVERIFY(env->dialoge().boxes().isEmpty());
+            QCOMPARE(gesehen, (QStringList{"101Adobe Acrobat (PDF)", "Standarddrucker ungültig.", "1"}));
+            QCOMPARE(pdfSeitenText(datei).size(), 2);
+            QVERIFY(QFile::remove(datei));
+        }
+        QCOMPARE(env->dialoge().dialogs(), (QStringList{"RPSetupForm_NQ_dt", "RPSetupForm_NQ_dt"}));
     }
 
     void datenbankFehler_data()

@@ -61,6 +61,28 @@ private slots:
         QCOMPARE(env->dialoge().dialogs(), (QStringList{"RPSetupForm_NQ_dt", "RavePreviewForm_NQ_dt"}));
     }
 
+    // The set-up window shows the name of every format in full the first time it opens, as the
+    // program made it at start-up, before any run put the PDF renderer into its list.
+    void einrichtungBreitGenug()
+    {
+        env->oeffnen({}, true);
+        TRPSetupForm_NQ_dt *s = RPSetupForm_NQ_dt;
+        TRvSystem sys;
+        sys.PdfAktiv = true;
+        s->Einstellen(sys, false);
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        // A combo box of the same font and items, sized for them alone.
+        QComboBox muster;
+        muster.setFont(s->cbFormat->font());
+        for (int i = 0; i < s->cbFormat->count(); ++i)
+            muster.addItem(s->cbFormat->itemText(i));
+        QVERIFY(muster.findText(QStringLiteral("Adobe Acrobat (PDF)")) >= 0);
+        QVERIFY2(s->cbFormat->width() >= muster.sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(s->cbFormat->width()).arg(muster.sizeHint().width())));
+        s->hide();
+    }
+
     void druckereinrichtung()
     {
 #if defined(__SANITIZE_THREAD__)

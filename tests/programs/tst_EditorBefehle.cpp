@@ -704,6 +704,47 @@ private slots:
         }
     }
 
+    // A click with Shift extends the marked rows, one with Ctrl adds or takes a row; either shows
+    // the clicked program and keeps the rows. A plain click marks its row alone; Shift with an
+    // arrow extends too.
+    void markierenMitUmschaltUndStrg()
+    {
+        TPdfDrucker pdf(env->path(QStringLiteral("pdf")));
+        ListeLaden(w, listeMit(pNamen(1, 8)), 1);
+        QTableWidget *g = w->NamenListe;
+        const auto klick = [g](int slot, Qt::KeyboardModifiers taste) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, taste, g->visualItemRect(g->item(slot + 1, 1)).center());
+        };
+        const auto zeilen = [g] {
+            QList<int> s;
+            for (int r = 2; r < g->rowCount(); ++r)
+                if (g->selectionModel()->isRowSelected(r, {}))
+                    s << r - 1;
+            return s;
+        };
+        klick(2, {});
+        klick(4, Qt::ShiftModifier);
+        QCOMPARE(w->Nummer(), 4);
+        QCOMPARE(w->ePrgName->toPlainText(), QStringLiteral("P4"));
+        QCOMPARE(zeilen(), (QList<int>{2, 3, 4}));
+        druckenBestaetigen();
+        w->Drucken1->trigger();
+        QCOMPARE(pdfSeitenText(berichtPdf()).size(), 3);
+
+        klick(7, Qt::ControlModifier);
+        QCOMPARE(w->Nummer(), 7);
+        QCOMPARE(zeilen(), (QList<int>{2, 3, 4, 7}));
+        klick(3, Qt::ControlModifier);
+        QCOMPARE(w->Nummer(), 3);
+        QCOMPARE(zeilen(), (QList<int>{2, 4, 7}));
+        klick(5, {});
+        QCOMPARE(w->Nummer(), 5);
+        QCOMPARE(zeilen(), QList<int>{5});
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(zeilen(), (QList<int>{5, 6}));
+    }
+
     // All programs print after the list check; a check answered "No" or "Cancel" prints nothing.
     void alleProgramme()
     {
