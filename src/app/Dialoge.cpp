@@ -41,7 +41,10 @@ TFileRequest request(TFileDialogKind kind, const QString &caption, const QString
 
 std::unique_ptr<QMessageBox> MessageBoxBauen(QWidget *parent, const TBoxRequest &r)
 {
-    return std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
+    auto box = std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
+    if (r.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(r.defaultButton);
+    return box;
 }
 
 std::unique_ptr<QFileDialog> DateiDialogBauen(QWidget *parent, const TFileRequest &r)
@@ -73,9 +76,10 @@ void SetDialogHook(TDialogHook *hook) { g_hook = hook; }
 TDialogHook *DialogHook() { return g_hook; }
 
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const QString &caption,
-                                           const QString &text, QMessageBox::StandardButtons buttons)
+                                           const QString &text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton)
 {
-    const TBoxRequest r{kind, caption, text, buttons, true};
+    const TBoxRequest r{kind, caption, text, buttons, true, defaultButton};
     if (g_hook)
         return g_hook->answerBox(r);
     return QMessageBox::StandardButton(MessageBoxBauen(parent, r)->exec());
@@ -84,7 +88,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const
 QMessageBox *ShowMessageBoxNonModal(QWidget *parent, TBoxKind kind, const QString &caption,
                                     const QString &text)
 {
-    const TBoxRequest r{kind, caption, text, QMessageBox::Ok, false};
+    const TBoxRequest r{kind, caption, text, QMessageBox::Ok, false, QMessageBox::NoButton};
     if (g_hook)
         g_hook->boxShown(r);
     auto *box = MessageBoxBauen(parent, r).release();

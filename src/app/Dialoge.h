@@ -19,6 +19,8 @@ struct TBoxRequest {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     bool modal = true;
+    // The button Enter presses; NoButton leaves the choice to Qt.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 enum class TFileDialogKind { Open, OpenMany, Save, Directory };
@@ -60,7 +62,8 @@ TDialogHook *DialogHook();
 // Modal box; returns the button pressed.
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const QString &caption,
                                            const QString &text,
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // Non-modal box that deletes itself when closed; returns at once.
 QMessageBox *ShowMessageBoxNonModal(QWidget *parent, TBoxKind kind, const QString &caption,
                                     const QString &text);

@@ -93,10 +93,19 @@ QStringList ablauf(const QStringList &signale)
     for (const QString &s : signale) {
         if (s.startsWith(QLatin1String("Teil:")))
             out << s.section(u':', 0, 1);
-        else if (s.startsWith(QLatin1String("Fortschritt:")) || s.startsWith(QLatin1String("Antwort:")))
+        else if (s.startsWith(QLatin1String("Fortschritt:")) || s.startsWith(QLatin1String("Programm:"))
+                 || s.startsWith(QLatin1String("Liste:")))
             out << s;
     }
     return out;
+}
+
+// The one box of a list transfer that ended early.
+QString abbruch(const QString &grund, int ab = 0)
+{
+    return grund + QStringLiteral("\r\nListenübertragung abgebrochen!\r\n")
+           + (ab > 0 ? QStringLiteral("Nicht bestätigt: Programm %1 bis 199").arg(ab)
+                     : QStringLiteral("Die Liste im Fenster ist unverändert."));
 }
 
 QList<QByteArray> chunks(const QStringList &signale)
@@ -134,13 +143,13 @@ QByteArray loeschen(int nr)
     return "DELETE\t" + hex4(nr);
 }
 
-// The end of a read-all: 200, the chunks in order, 200 once more.
+// The end of a read-all: 200, the chunks in order, then the end.
 QStringList leseEnde()
 {
     QStringList out{"Fortschritt:200"};
     for (int k = 1; k <= 12; ++k)
         out << QStringLiteral("Teil:%1").arg(k < 12 ? k : 0);
-    out << QStringLiteral("Fortschritt:200");
+    out << QStringLiteral("Liste:Lesen:Vollstaendig");
     return out;
 }
 
@@ -278,7 +287,7 @@ void tst_Listenuebertragung::schreibenBeginnt()
     QCOMPARE(a->sim.controller().hasProgram(1), !ersterFrei);
     QCOMPARE(a->sim.controller().program(2), programm(2));
     // The acknowledgement of the cancelled write reaches nobody: one end, no success box.
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Schreiben:Abgebrochen:3")});
     QVERIFY(a->link->Abgebrochen);
     QCOMPARE(a->enden.last(), QStringLiteral("BPRG:Beantwortet"));
     QCOMPARE(a->host.fehler, QStringList());
@@ -299,7 +308,7 @@ void tst_Listenuebertragung::schreibenNakWiederholt()
     // The file lines end without the text's last TAB.
     const QString zwei = QString::fromLatin1("BPRG0002\t" + mitTabs(programm(2)).trimmed());
     QCOMPARE(Fehlerdatei().mid(1), (QStringList{"ERROR_1:" + zwei, "RETRY_1:" + zwei}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Schreiben:Abgebrochen:3")});
 }
 
 void tst_Listenuebertragung::nakGibtAuf_data()
@@ -327,9 +336,10 @@ void tst_Listenuebertragung::nakGibtAuf()
         erwartet.prepend("0001");
     QCOMPARE(nummern(a->sim), erwartet);
     QCOMPARE(a->host.meldungen,
-             QStringList{QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!\r\nListenübertragung abgebrochen!")});
+             QStringList{abbruch(QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!"), lesen ? 0 : 2)});
     QCOMPARE(a->host.fehler, (QStringList{kNakZeile, kNakZeile, kNakZeile, "Triedout-Error >3"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale),
+             QStringList{lesen ? QStringLiteral("Liste:Lesen:Verweigert") : QStringLiteral("Liste:Schreiben:Verweigert:2")});
 }
 
 void tst_Listenuebertragung::lesenNakWiederholt()
@@ -378,7 +388,7 @@ void tst_Listenuebertragung::schreibenSpaeteQuittung()
                                                            "Programm 2 bis 199")});
     QVERIFY(a->host.fehler.contains(QStringLiteral("Liste senden abgebrochen: Antwort nicht erwartet")));
     // One end, and it never reached the last program.
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Schreiben:Unbestaetigt:2")});
     QVERIFY(!a->link->Abgebrochen);
 }
 
@@ -421,7 +431,7 @@ void tst_Listenuebertragung::abbrechenLesen()
     QVERIFY(Abwarten([&] { return a->sim.count("BPRG") == 2 && fertig(); }));
     // Program 9 is never asked for; no chunk and no program reaches the editor.
     QCOMPARE(bprg(a->sim), (QList<QByteArray>{"0002", "0005"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Abgebrochen")});
     QCOMPARE(a->enden, (QStringList{"BPL2:Beantwortet", "BPRG:Beantwortet", "BPRG:Beantwortet"}));
     QCOMPARE(a->sim.acknowledgements('\x06'), 3);
     QCOMPARE(a->host.fehler, QStringList());
@@ -459,15 +469,16 @@ void tst_Listenuebertragung::abbrechenTeile()
         QVERIFY(a->link->MakroZeilen().isEmpty());
     }
     QVERIFY(!a->link->UebertragungAktiv());
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    const QStringList ende{QStringLiteral("Liste:Schreiben:Abgebrochen:1")};
+    QCOMPARE(ablauf(a->signale), ende);
     // A command queued afterwards goes out alone: nothing of the transfer is left.
     a->reihe(SB_PING);
     QVERIFY(Abwarten([&] { return a->enden.contains(QStringLiteral("PING:Beantwortet")) && fertig(); }));
     QCOMPARE(Woerter(a->sim), (QStringList{"PING", "TRX ACK"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), ende);
     // Cancelling again when nothing runs reports nothing.
     a->link->UebertragungAbbrechen();
-    QCOMPARE(a->signale.filter(QStringLiteral("Fortschritt")).size(), 1);
+    QCOMPARE(ablauf(a->signale), ende);
 }
 
 void tst_Listenuebertragung::falscheNummer_data()
@@ -504,8 +515,8 @@ void tst_Listenuebertragung::falscheNummer()
     }
     // Three asks in all, then given up like any command: one box, its lines, one end.
     QCOMPARE(bprg(a->sim), (QList<QByteArray>{"0003", "0005", "0005", "0005"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
-    QCOMPARE(a->host.meldungen, QStringList{falsch});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Aufgegeben")});
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(falsch)});
     QCOMPARE(a->host.fehler, (QStringList{falsch, falsch, falsch, "Triedout-Error >3"}));
     QCOMPARE(Fehlerdatei().mid(1), (QStringList{"ERROR_" + versuch.arg(1), "RETRY_" + versuch.arg(1), "ERROR_" + versuch.arg(2),
                                          "RETRY_" + versuch.arg(2), "Triedout-Error >3:BPRG0005"}));
@@ -524,7 +535,7 @@ void tst_Listenuebertragung::falschesFormatStockt()
     QCOMPARE(ablauf(a->signale), QStringList());
     a->link->UebertragungAbbrechen();
     QVERIFY(!a->link->UebertragungAktiv());
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Abgebrochen")});
     QCOMPARE(a->enden, (QStringList{"BPL2:Beantwortet", "BPRG:Beantwortet", "BPRG:Beantwortet"}));
 }
 
@@ -541,9 +552,9 @@ void tst_Listenuebertragung::stummGibtAuf()
     QVERIFY(Abwarten([&] { return a->enden.contains(QStringLiteral("BPRG:Aufgegeben")) && fertig(); }));
     SetTimeScale(kProgrammZeit);
     QCOMPARE(bprg(a->sim), (QList<QByteArray>{"0005", "0005", "0005"}));
-    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_BPRG: TIMEOUT - no answer!")});
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(QStringLiteral("127.0.0.2_BPRG: TIMEOUT - no answer!"))});
     QCOMPARE(Fehlerdatei().last(), QStringLiteral("Triedout-Error >3:BPRG0005"));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Aufgegeben")});
     QCOMPARE(a->enden, (QStringList{"BPL2:Beantwortet", "BPRG:Aufgegeben"}));
 }
 
@@ -560,13 +571,13 @@ void tst_Listenuebertragung::loeschen100()
         erwartet << loeschen(100);
     QCOMPARE(bprg(a->sim), erwartet);
     // Given up like any command: a box and a line in the error file, and one end.
-    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_BPRG: ")});
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(QStringLiteral("127.0.0.2_BPRG: Backprogramm kann nicht geöffnet werden!"), 100)});
     QCOMPARE(a->host.fehler.last(), QStringLiteral("Delete100"));
     QCOMPARE(Fehlerdatei().mid(1), QStringList{QStringLiteral("Delete100:BPRGDELETE\t0064")});
     QStringList fortschritt;
     for (int nr = 6; nr <= 96; nr += 6)
         fortschritt << QStringLiteral("Fortschritt:%1").arg(nr);
-    QCOMPARE(ablauf(a->signale), fortschritt << QStringLiteral("Fortschritt:200"));
+    QCOMPARE(ablauf(a->signale), fortschritt << QStringLiteral("Liste:Schreiben:Verweigert:100"));
     QCOMPARE(a->enden.last(), QStringLiteral("BPRG:Verweigert"));
     QVERIFY(a->sim.controller().hasProgram(101));
 }
@@ -591,7 +602,7 @@ void tst_Listenuebertragung::volleListeHinUndZurueck()
     QStringList fortschritt;
     for (int nr = 6; nr <= 198; nr += 6)
         fortschritt << QStringLiteral("Fortschritt:%1").arg(nr);
-    fortschritt << QStringLiteral("Fortschritt:200") << QStringLiteral("Fortschritt:200");
+    fortschritt << QStringLiteral("Fortschritt:200") << QStringLiteral("Liste:Schreiben:Vollstaendig");
     QCOMPARE(ablauf(a->signale), fortschritt);
     QCOMPARE(a->link->PrgDaten[7].Name.text(), QByteArray("Vollkorn Spezial 7"));
 

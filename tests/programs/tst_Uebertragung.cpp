@@ -20,6 +20,12 @@
 namespace {
 QByteArray textform(const TBackprogramm &p) { return BPrgTextSchreiben(p, true); }
 
+// A read of program `nr` that brought `text`, as the link reports it.
+TProgrammEnde gelesenesProgramm(int nr, const QByteArray &text)
+{
+    return TProgrammEnde{TProgrammEnde::TArt::Lesen, nr, TEndeArt::Vollstaendig, text};
+}
+
 TBackprogramm gelesen(const QByteArray &text)
 {
     TBackprogramm p;
@@ -189,8 +195,8 @@ private slots:
     {
         const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
         const QByteArray fremd = textform(BeispielProgramm("Fremd"));
-        for (const char *nr : {"-1", "200", "0", "x"})
-            emit haupt()->Zugang()->AntwortEmpfangen(fremd, nr);
+        for (int nr : {-1, 200, 0})
+            emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(nr, fremd));
         QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
         QVERIFY(w->BPrgListe == *vorher);
         QVERIFY(w->Nummer() == 1);
@@ -202,12 +208,12 @@ private slots:
         // The range question of program 7 is open when program 8 arrives.
         dlg().waehrendBox = [this](const TBoxRequest &) {
             dlg().waehrendBox = nullptr;
-            emit haupt()->Zugang()->AntwortEmpfangen(textform(BeispielProgramm("Acht")), "8");
+            emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(8, textform(BeispielProgramm("Acht"))));
             QCoreApplication::processEvents();
         };
-        emit haupt()->Zugang()->AntwortEmpfangen(textform(BeispielProgramm("Fuenf")), "5");
-        emit haupt()->Zugang()->AntwortEmpfangen(textform(BeispielProgramm("Sechs")), "6");
-        emit haupt()->Zugang()->AntwortEmpfangen(textform(heiss), "7");
+        emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(5, textform(BeispielProgramm("Fuenf"))));
+        emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(6, textform(BeispielProgramm("Sechs"))));
+        emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(7, textform(heiss)));
         QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
         QCOMPARE(dlg().boxes().size(), 1);
         const QList<QByteArray> namen{"Liste 1", "frei free libre", "Liste 3", "frei free libre", "Fuenf", "Sechs", "Heiss", "Acht"};
@@ -226,10 +232,13 @@ private slots:
         w->Chk_v->click();
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("fehlerfrei"));
         QStringList anzeige;
-        connect(haupt()->Zugang(), &TLinkZugang::FortschrittAnzeigen, this, [&](int pos) {
-            anzeige << QStringLiteral("%1:%2%3%4").arg(pos).arg(!w->Label14->isHidden() ? "14" : "")
+        auto merken = [&](const QString &was) {
+            anzeige << QStringLiteral("%1:%2%3%4").arg(was).arg(!w->Label14->isHidden() ? "14" : "")
                            .arg(!w->Label15->isHidden() ? "15" : "").arg(w->FortschrittsPanel->isVisible() ? "" : ":frei");
-        });
+        };
+        connect(haupt()->Zugang(), &TLinkZugang::FortschrittAnzeigen, this, [&](int pos) { merken(QString::number(pos)); });
+        connect(haupt()->Zugang(), &TLinkZugang::ListeBeendet, this, [&] { merken(QStringLiteral("Ende")); });
+        dlg().expectBox(QMessageBox::Yes);
         QTest::mouseClick(w->SendenPrgListe, Qt::LeftButton);
         QVERIFY(gesperrt());
         QVERIFY(w->FortschrittsPanel->isVisible());
@@ -241,7 +250,7 @@ private slots:
             QCOMPARE(sim().controller().program(i), textform(w->BPrgListe[size_t(i)]));
         QCOMPARE(anzeige.first(3), (QStringList{"6:14", "12:14", "18:14"}));
         QCOMPARE(anzeige.mid(7, 2), (QStringList{"48:14", "54:15"}));
-        QCOMPARE(anzeige.last(3), (QStringList{"198:15", "200:14:frei", "200:14:frei"}));
+        QCOMPARE(anzeige.last(3), (QStringList{"198:15", "200:15", "Ende:14:frei"}));
 
         // Back: taken over as "XQ7310", then the Save As proposes that name.
         dlg().expectFile(QString());
@@ -347,6 +356,7 @@ private slots:
             if (zeilen->rowCount() == 10)
                 QTest::mouseClick(w->Cancel, Qt::LeftButton);
         });
+        dlg().expectBox(QMessageBox::Yes);
         QTest::mouseClick(w->SendenPrgListe, Qt::LeftButton);
         QVERIFY(fertig());
         QVERIFY(frei());
@@ -450,33 +460,34 @@ private slots:
         QVERIFY(boxen().isEmpty());
     }
 
-    // A refused read leaves the window locked until the watchdog frees it; the status poll's
-    // answers meanwhile do not hold it off.
+    // A read-all that stands still is ended by the watchdog with the list transfer's box; the
+    // answers to the main window's clock queries meanwhile do not hold it off.
     void statusabfrageHaeltSperreNicht()
     {
-        steuerung({5});
-        sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Refuse), -1);
-        int statBeimWachhund = -1;
-        connect(w->TimeOut, &TTimer::timeout, this, [&] { statBeimWachhund = sim().count("STAT"); });
-        // A watchdog of 7.5 s and a poll every 500 ms, gentle enough for a busy machine.
+        steuerung({3, 5});
+        const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
+        sim().addFault("BPRG", "0005",
+                       TXqSimFault::raw(xqsim::BuildFrame("BPRG0005\t##HEAD\tNAME =Kaputt\t") + '\n'));
+        int zeitBeimWachhund = -1;
+        connect(w->TimeOut, &TTimer::timeout, this, [&] { zeitBeimWachhund = sim().count("ZEIT"); });
+        QTimer abfragen;
+        connect(&abfragen, &QTimer::timeout, haupt()->Abfragen, &QPushButton::click);
+        QVERIFY(w->ListeEmpfangen1Click());
+        QVERIFY(Abwarten([this] { return sim().count("TRX ") == 3 && sim().answersPending() == 0; }));
+        // A watchdog of 7.5 s and a query every 300 ms, gentle enough for a busy machine.
         SetTimeScale(0.25);
-        u->link()->StatInt->setValue(2000);
-        haupt()->StatTimer->setChecked(true);
-        u->link()->StatusTimer->setInterval(u->link()->StatInt->value());
-        QVERIFY(Abwarten([this] { return sim().count("STAT") >= 2; }));
-        const int statVorher = sim().count("STAT");
-        w->NrWahl->setValue(5);
-        QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
-        QVERIFY(w->BedienungGesperrt());
+        w->TimeOut->restart();
+        const int zeitVorher = sim().count("ZEIT");
+        abfragen.start(300);
         QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
-        haupt()->StatTimer->setChecked(false);
+        abfragen.stop();
         SetTimeScale(1.0);
-        // The poll was answered while the window waited.
-        QVERIFY2(statBeimWachhund > statVorher, qPrintable(QString::number(statBeimWachhund - statVorher)));
-        QVERIFY(boxen().contains(QStringLiteral("ERROR|TimeOut BPrg-Übertragung")));
+        QVERIFY2(zeitBeimWachhund > zeitVorher + 2, qPrintable(QString::number(zeitBeimWachhund - zeitVorher)));
+        QVERIFY(boxen().contains(QStringLiteral("ERROR|TimeOut BPrg-Übertragung\r\nListenübertragung abgebrochen!\r\n"
+                                                "Die Liste im Fenster ist unverändert.")));
         QVERIFY(fertig());
         QVERIFY(frei());
-        QCOMPARE(sim().count("BPRG"), 3);
+        QVERIFY(w->BPrgListe == *vorher);
     }
 
     // "Ja" goes on only when the list was saved; the Save As comes only for a list taken over.
