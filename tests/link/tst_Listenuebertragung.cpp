@@ -179,6 +179,11 @@ private slots:
     void stummGibtAuf();
     void loeschen100();
     void volleListeHinUndZurueck();
+    void fremderBefehlAufgegeben_data();
+    void fremderBefehlAufgegeben();
+    void abbruchBox_data();
+    void abbruchBox();
+    void unbeantwortetNieVollstaendig();
 
 private:
     void steuerung(const TListe &liste)
@@ -616,6 +621,116 @@ void tst_Listenuebertragung::volleListeHinUndZurueck()
     QCOMPARE(zurueck.join(), erwarteteTeile(liste));
     QCOMPARE(ablauf(a->signale), fortschritt.first(fortschritt.size() - 2) + leseEnde());
     QCOMPARE(a->host.fehler, QStringList());
+}
+
+void tst_Listenuebertragung::fremderBefehlAufgegeben_data()
+{
+    QTest::addColumn<bool>("lesen");
+    QTest::newRow("Liste senden") << false;
+    QTest::newRow("Liste empfangen") << true;
+}
+
+void tst_Listenuebertragung::fremderBefehlAufgegeben()
+{
+    // The night-start window's send, refused every time, goes in between the list's requests:
+    // it is given up with its own box and lines, and the list transfer runs on to its end.
+    QFETCH(bool, lesen);
+    TListe liste;
+    for (int nr : {1, 2, 3, 4})
+        liste[nr] = programm(nr);
+    a->sim.addFault("NAST", TXqSimFault::of(TXqSimFault::Epar), -1);
+    connect(&a->sim, &TXqSim::frameReceived, this, [this](const TXqSimFrame &f) {
+        if (f.word == "BPRG" && a->sim.count("BPRG") == 2)
+            a->reihe(SB_NAST, "-1");
+    });
+    if (lesen) {
+        steuerung(liste);
+        a->reihe(SB_RecSave, "0");
+    } else {
+        schreiben(liste);
+    }
+    // A refusal with EPAR is not acknowledged.
+    QVERIFY(Abwarten([&] { return a->enden.contains(QStringLiteral("NAST:Verweigert")) && !a->link->UebertragungAktiv() && a->ruhig(); }));
+    QCOMPARE(a->sim.count("NAST"), 3);
+    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_NAST: PARAMETERFEHLER")});
+    QVERIFY(a->host.fehler.contains(QStringLiteral("Triedout-Error >3")));
+    QCOMPARE(ablauf(a->signale).last(), lesen ? QStringLiteral("Liste:Lesen:Vollstaendig") : QStringLiteral("Liste:Schreiben:Vollstaendig"));
+    if (lesen)
+        QCOMPARE(chunks(a->signale).join(), erwarteteTeile(liste));
+    else
+        QCOMPARE(a->sim.count("BPRG"), 199);
+}
+
+void tst_Listenuebertragung::abbruchBox_data()
+{
+    // How the write of program 3 fails every time; the cause's own line.
+    QTest::addColumn<int>("stoerung");   // -1: the controller no longer listens
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<QString>("wie");
+    QTest::newRow("stumm") << int(TXqSimFault::Silence) << QStringLiteral("127.0.0.2_BPRG: TIMEOUT - no answer!")
+                           << QStringLiteral("Aufgegeben");
+    QTest::newRow("EPAR") << int(TXqSimFault::Epar) << QStringLiteral("127.0.0.2_BPRG: PARAMETERFEHLER")
+                          << QStringLiteral("Verweigert");
+    QTest::newRow("Pruefsumme") << int(TXqSimFault::WrongChecksum)
+                                << QStringLiteral("127.0.0.2_BPRG: Falsche Checksumme von Steuerung!")
+                                << QStringLiteral("Aufgegeben");
+    QTest::newRow("NAK nach dem TAB") << int(TXqSimFault::Refuse)
+                                      << QStringLiteral("127.0.0.2_BPRG: Backprogramm kann nicht geöffnet werden!")
+                                      << QStringLiteral("Verweigert");
+    QTest::newRow("Steuerung startet neu") << -1 << QStringLiteral("ERROR03: Host 127.0.0.2 not available!")
+                                           << QStringLiteral("Aufgegeben");
+}
+
+void tst_Listenuebertragung::abbruchBox()
+{
+    // However a write-all is given up, one box says why, that the list transfer stopped and
+    // which programs are not confirmed.
+    QFETCH(int, stoerung);
+    QFETCH(QString, grund);
+    QFETCH(QString, wie);
+    if (stoerung >= 0)
+        a->sim.addFault("BPRG", "0003", TXqSimFault::of(TXqSimFault::Kind(stoerung)), -1);
+    // Program 2's request is the last the stand-in takes; its answer still comes.
+    connect(&a->sim, &TXqSim::frameReceived, this, [this, stoerung](const TXqSimFrame &f) {
+        if (stoerung < 0 && f.word == "BPRG" && f.params.startsWith("0002"))
+            a->sim.stopListening();
+    });
+    // The time-outs of program 3 fast.
+    a->beiEnde = [](const NeuerBefehl &b, TwXQXOfen::TBefehlsEnde) {
+        if (b.Param.startsWith("0002"))
+            SetTimeScale(kSchnell);
+    };
+    schreiben({{1, programm(1)}, {2, programm(2)}, {3, programm(3)}, {4, programm(4)}});
+    QVERIFY(Abwarten([&] { return !a->link->UebertragungAktiv() && a->ruhig(); }));
+    SetTimeScale(kProgrammZeit);
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(grund, 3)});
+    QCOMPARE(ablauf(a->signale).last(), QStringLiteral("Liste:Schreiben:%1:3").arg(wie));
+    QVERIFY(a->host.fehler.contains(QStringLiteral("Triedout-Error >3")));
+    QVERIFY(!a->sim.controller().hasProgram(4));
+}
+
+void tst_Listenuebertragung::unbeantwortetNieVollstaendig()
+{
+    // The first delete of program 2 gets no answer, its repeat is confirmed, and every other
+    // program is: a late acknowledgement could have been taken for any program after it, so
+    // the write-all does not end as complete.
+    a->sim.addFault("BPRG", loeschen(2), TXqSimFault::of(TXqSimFault::Silence));
+    a->beiEnde = [](const NeuerBefehl &b, TwXQXOfen::TBefehlsEnde) {
+        if (b.Param == loeschen(1))
+            SetTimeScale(kSchnell);
+    };
+    a->host.beiFehler = [](const QString &t) {
+        if (t.endsWith(QLatin1String("TIMEOUT - no answer!")))
+            SetTimeScale(kProgrammZeit);
+    };
+    schreiben({});
+    QVERIFY(Abwarten([&] { return fertig(); }));
+    SetTimeScale(kProgrammZeit);
+    QCOMPARE(a->sim.count("BPRG"), 200);
+    QCOMPARE(ablauf(a->signale).last(), QStringLiteral("Liste:Schreiben:Unbestaetigt:2"));
+    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("Nicht jedes Backprogramm hat\r\nden Ofen erreicht!\r\n"
+                                                           "Listenübertragung abgebrochen!\r\nNicht bestätigt: "
+                                                           "Programm 2 bis 199")});
 }
 
 QTEST_MAIN(tst_Listenuebertragung)
