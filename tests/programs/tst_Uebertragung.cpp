@@ -92,6 +92,15 @@ class TstUebertragung : public QObject
         return aus && w->BedienungGesperrt() && w->TimeOut->enabled() && w->Beschaeftigt() && !w->close()
                && w->isVisible();
     }
+    // A control of the editor by its name.
+    template <class T>
+    T *teil(const char *name) const
+    {
+        T *t = w->findChild<T *>(QLatin1String(name));
+        if (!t)
+            qWarning("no %s", name);
+        return t;
+    }
     bool frei() const
     {
         return !w->BedienungGesperrt() && w->NamenListe->isEnabled() && w->SG1->isEnabled() && !w->TimeOut->enabled()
@@ -535,6 +544,144 @@ private slots:
         QVERIFY(namenWieListe());
         QVERIFY(dlg().fileRequests().isEmpty());
         QCOMPARE(boxen(), QStringList{QStringLiteral("ACHTUNG|Backprogrammliste wurde verändert!\r\nWollen Sie speichern?")});
+    }
+
+    // A read that brings no program, however it ends, shows the slot's own program again as
+    // soon as it ends; the window waits for no watchdog, and what the baker does next never
+    // stores, sends or deletes the empty program in its place.
+    void leseFehlerZeigtPlatz_data()
+    {
+        QTest::addColumn<int>("fall");
+        QTest::addColumn<QString>("box");   // the one box that comes, caption|text
+        QTest::newRow("verweigert") << 0 << QStringLiteral("Fehler|127.000.000.002_BPRG: ");
+        QTest::newRow("stumm") << 1 << QStringLiteral("Fehler|127.000.000.002_BPRG: TIMEOUT - no answer!");
+        QTest::newRow("falsches Format") << 2 << QString();
+        QTest::newRow("nicht vorhanden") << 3 << QStringLiteral("Fehler|Backprogramm kann\r\nnicht geöffnet werden!");
+        QTest::newRow("Wachhund") << 4 << QStringLiteral("ERROR|TimeOut BPrg-Übertragung");
+    }
+    void leseFehlerZeigtPlatz()
+    {
+        QFETCH(int, fall);
+        QFETCH(QString, box);
+        steuerung(fall == 3 ? QList<int>{} : QList<int>{5});
+        auto liste = std::make_unique<TBackprogrammListe>(FreieListe());
+        (*liste)[5] = BeispielProgramm("Brot");
+        ListeLaden(w, *liste, 5);
+        if (fall == 0)
+            sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Refuse), -1);
+        if (fall == 1)
+            sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Silence), -1);
+        if (fall == 2)
+            sim().addFault("BPRG", "0005", TXqSimFault::raw(xqsim::BuildFrame("BPRG0005\t##HEAD\tNAME =Kaputt\t") + '\n'));
+        if (fall == 4)
+            sim().setAnswersHeld(true);
+        // The repeats after the first time-out fast.
+        connect(&sim(), &TXqSim::frameReceived, this, [fall](const TXqSimFrame &f) {
+            if (fall == 1 && f.word == "BPRG")
+                SetTimeScale(0.1);
+        });
+        QTest::mouseClick(teil<QPushButton>("LesenPrg"), Qt::LeftButton);
+        QVERIFY(w->BedienungGesperrt());
+        if (fall == 4) {
+            QVERIFY(Abwarten([this] { return sim().count("BPRG") == 1; }));
+            SetTimeScale(0.01);
+            w->TimeOut->restart();
+        }
+        QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
+        SetTimeScale(1.0);
+        QCOMPARE(boxen(), box.isEmpty() ? QStringList() : QStringList{box});
+        QCOMPARE(teil<TNamenMemo>("ePrgName")->Name(), QByteArray("Brot"));
+        QVERIFY(!w->PrgGeaendert);
+
+        // Into the grid and on to another number: slot 5 keeps its program.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        TStringGrid *sg1 = teil<TStringGrid>("SG1");
+        teil<QSpinBox>("NrWahl")->setFocus();
+        QTRY_VERIFY(teil<QSpinBox>("NrWahl")->hasFocus());
+        QTest::mouseClick(sg1->viewport(), Qt::LeftButton, {}, sg1->visualRect(sg1->model()->index(1, 1)).center());
+        QTRY_VERIFY(w->PrgGeaendert);
+        teil<QSpinBox>("NrWahl")->setValue(6);
+        QCOMPARE(w->BPrgListe[5].Name.text(), QByteArray("Brot"));
+        // And back: a send writes it, it deletes nothing.
+        teil<QSpinBox>("NrWahl")->setValue(5);
+        sim().setAnswersHeld(false);
+        sim().clearFaults();
+        QVERIFY(fertig());
+        QTest::mouseClick(teil<QPushButton>("SendenPrg"), Qt::LeftButton);
+        QVERIFY(fertig());
+        QVERIFY(sim().framesOf("BPRG").last().params.startsWith("0005\t"));
+        // A program that comes after the watchdog is the slot's after all.
+        QCOMPARE(gelesen(sim().controller().program(5)).Name.text(), fall == 4 ? QByteArray("Ofen 5") : QByteArray("Brot"));
+    }
+
+    // A whole-list write asks first, counting what it does to the controller, with "Nein" as
+    // the default; "Nein" sends nothing. One that completes says so.
+    void listeSendenFragt()
+    {
+        steuerung({5});
+        // A freshly started editor: every slot an empty record.
+        const QString frage = QStringLiteral("ACHTUNG|199 Backprogramme werden gesendet; 0 Plätze des Ofens werden "
+                                             "leer (gelöscht), 199 bekommen ein Programm ohne Namen.\r\nFortfahren?");
+        dlg().expectBox(QMessageBox::No);
+        QTest::mouseClick(teil<QPushButton>("SendenPrgListe"), Qt::LeftButton);
+        QCOMPARE(boxen(), QStringList{frage});
+        const TBoxRequest b = dlg().boxes().first();
+        QVERIFY(b.kind == TBoxKind::Question);
+        QCOMPARE(b.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(b.defaultButton, QMessageBox::No);
+        QVERIFY(frei());
+        QVERIFY(u->link()->MakroZeilen().isEmpty());
+        QVERIFY(fertig());
+        QVERIFY(sim().frames().isEmpty());
+        QVERIFY(sim().controller().hasProgram(5));
+
+        auto liste = std::make_unique<TBackprogrammListe>(FreieListe());
+        (*liste)[1] = BeispielProgramm("Liste 1");
+        (*liste)[3] = BeispielProgramm("Liste 3");
+        (*liste)[7] = BeispielProgramm("   ");
+        ListeLaden(w, *liste);
+        dlg().expectBox(QMessageBox::Yes);
+        QTest::mouseClick(teil<QPushButton>("SendenPrgListe"), Qt::LeftButton);
+        QVERIFY(fertig());
+        QVERIFY(frei());
+        QCOMPARE(boxen().mid(1),
+                 (QStringList{QStringLiteral("ACHTUNG|3 Backprogramme werden gesendet; 196 Plätze des Ofens werden leer "
+                                             "(gelöscht), 1 bekommen ein Programm ohne Namen.\r\nFortfahren?"),
+                              QStringLiteral("ACHTUNG|Backprogrammliste\r\nerfolgreich übertragen!")}));
+        QVERIFY(!sim().controller().hasProgram(5));
+        QCOMPARE(gelesen(sim().controller().program(3)).Name.text(), QByteArray("Liste 3"));
+    }
+
+    // A read-all that ends early leaves the window's list as it was, with its file name, its
+    // caption and its changed mark, and says so in its one box.
+    void leseAbbruchLaesstListe()
+    {
+        steuerung({3, 5});
+        const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
+        w->ListeDateiName = u->env().path(QStringLiteral("brot.XQR"));
+        w->setWindowTitle(QStringLiteral("Backprogrammliste: \"brot\""));
+        w->ListeGeaendert = true;
+        sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Silence), -1);
+        connect(&sim(), &TXqSim::frameReceived, this, [](const TXqSimFrame &f) {
+            if (f.word == "BPRG" && f.params == "0005")
+                SetTimeScale(0.1);
+        });
+        dlg().expectBox(QMessageBox::No);
+        QVERIFY(w->ListeEmpfangen1Click());
+        QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
+        SetTimeScale(1.0);
+        QCOMPARE(boxen().mid(1), QStringList{QStringLiteral("Fehler|127.000.000.002_BPRG: TIMEOUT - no answer!\r\n"
+                                                            "Listenübertragung abgebrochen!\r\n"
+                                                            "Die Liste im Fenster ist unverändert.")});
+        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(namenWieListe());
+        QCOMPARE(w->ListeDateiName, u->env().path(QStringLiteral("brot.XQR")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"brot\""));
+        QVERIFY(w->ListeGeaendert);
+        QCOMPARE(teil<TNamenMemo>("ePrgName")->Name(), QByteArray("Liste 1"));
+        QVERIFY(frei());
+        QVERIFY(dlg().fileRequests().isEmpty());
     }
 };
 
