@@ -630,6 +630,8 @@ private slots:
         QVERIFY(b.kind == TBoxKind::Question);
         QCOMPARE(b.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(b.defaultButton, QMessageBox::No);
+        const std::unique_ptr<QMessageBox> echt = MessageBoxBauen(w, b);
+        QCOMPARE(echt->defaultButton(), echt->button(QMessageBox::No));
         QVERIFY(frei());
         QVERIFY(u->link()->MakroZeilen().isEmpty());
         QVERIFY(fertig());
