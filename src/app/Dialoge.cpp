@@ -79,7 +79,8 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const
                                            const QString &text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton)
 {
-    const TBoxRequest r{kind, caption, text, buttons, true, defaultButton};
+    TBoxRequest r{kind, caption, text, buttons, true};
+    r.defaultButton = defaultButton;
     if (g_hook)
         return g_hook->answerBox(r);
     return QMessageBox::StandardButton(MessageBoxBauen(parent, r)->exec());
@@ -88,7 +89,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const
 QMessageBox *ShowMessageBoxNonModal(QWidget *parent, TBoxKind kind, const QString &caption,
                                     const QString &text)
 {
-    const TBoxRequest r{kind, caption, text, QMessageBox::Ok, false, QMessageBox::NoButton};
+    const TBoxRequest r{kind, caption, text, QMessageBox::Ok, false};
     if (g_hook)
         g_hook->boxShown(r);
     auto *box = MessageBoxBauen(parent, r).release();
