@@ -170,7 +170,7 @@ public:
     bool Beschaeftigt() const;
     // The shown program to the controller (or the delete of its slot when it is free).
     void BPrgSendenan1Click();
-    // Asks the controller for program NrWahl; the window stays locked until it comes.
+    // Asks the controller for program NrWahl; the window stays locked until the read ends.
     void FileReceiveBPrg1Click();
     // The list check, the question what it does to the controller, then the write-all; its
     // success says so in a box.
