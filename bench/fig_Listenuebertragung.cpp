@@ -68,6 +68,7 @@ struct TAufbau
     TXqSim sim;
     std::unique_ptr<TwXQXOfen> link;
     bool ende = false;
+    bool vollstaendig = false;
 
     bool starten()
     {
@@ -91,10 +92,9 @@ struct TAufbau
             QString pending;
             ServerZeileVerarbeiten(v, host, link.get(), server.Port(), pending);
         });
-        // The end is the last progress report, once the transfer no longer runs.
-        QObject::connect(link.get(), &TwXQXOfen::FortschrittAnzeigen, [this](int position) {
-            if (position >= 200 && !link->UebertragungAktiv())
-                ende = true;
+        QObject::connect(link.get(), &TwXQXOfen::ListeBeendet, [this](const TListenEnde &e) {
+            ende = true;
+            vollstaendig = e.Wie == TEndeArt::Vollstaendig;
         });
         return true;
     }
@@ -108,12 +108,12 @@ struct TAufbau
         // A real event loop: a wait that polls would add its sleeps to every answer.
         QEventLoop schleife;
         QTimer::singleShot(120000, &schleife, &QEventLoop::quit);
-        const QMetaObject::Connection c = QObject::connect(link.get(), &TwXQXOfen::FortschrittAnzeigen, &schleife,
-                                                           [&] { if (ende) schleife.quit(); }, Qt::QueuedConnection);
+        const QMetaObject::Connection c = QObject::connect(link.get(), &TwXQXOfen::ListeBeendet, &schleife,
+                                                           [&] { schleife.quit(); }, Qt::QueuedConnection);
         if (!ende)
             schleife.exec();
         QObject::disconnect(c);
-        if (!ende || !host.fehler.isEmpty())
+        if (!ende || !vollstaendig || !host.fehler.isEmpty())
             return -1;
         return uhr.nsecsElapsed() / 1e6;
     }

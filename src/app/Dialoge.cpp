@@ -69,6 +69,8 @@ std::unique_ptr<QMessageBox> MessageBoxBauen(QWidget *parent, const TBoxRequest 
 {
     auto box = std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
     box->setWindowFlag(Qt::WindowStaysOnTopHint, r.staysOnTop);
+    if (r.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(r.defaultButton);
     return box;
 }
 
@@ -129,9 +131,11 @@ bool DialogVorne(const QWidget *fenster)
 }
 
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const QString &caption,
-                                           const QString &text, QMessageBox::StandardButtons buttons)
+                                           const QString &text, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton)
 {
     TBoxRequest r{kind, caption, text, buttons, true};
+    r.defaultButton = defaultButton;
     zuordnen(r, parent);
     if (g_hook)
         return g_hook->answerBox(r);

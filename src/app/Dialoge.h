@@ -22,6 +22,8 @@ struct TBoxRequest {
     // The window the box belongs to, and whether it stays on top to be seen at all.
     QWidget *parent = nullptr;
     bool staysOnTop = false;
+    // The button Enter presses; NoButton leaves the choice to Qt.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 enum class TFileDialogKind { Open, OpenMany, Save, Directory };
@@ -73,7 +75,8 @@ bool DialogVorne(const QWidget *fenster);
 // Modal box; returns the button pressed.
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, TBoxKind kind, const QString &caption,
                                            const QString &text,
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // Non-modal box that deletes itself when closed; returns at once.
 QMessageBox *ShowMessageBoxNonModal(QWidget *parent, TBoxKind kind, const QString &caption,
                                     const QString &text);

@@ -4,6 +4,7 @@
 // boxes and hear what the link hands over. The main window implements it and relays whichever
 // link is current, so those windows connect once and never see a link replaced.
 #include "link/uXQXKonstanten.h"
+#include "link/uXqxOfen_Ende.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -29,8 +30,11 @@ signals:
     // The link's calls, relayed. Direct: each is delivered before the link's answer handling
     // goes on.
     void TimeOutNeustarten();
-    void AntwortEmpfangen(const QByteArray &antwort, const QByteArray &nummerText);
+    // How a program written, deleted or read, and how a whole-list transfer ended: once each.
+    void ProgrammBeendet(const TProgrammEnde &ende);
+    void ListeBeendet(const TListenEnde &ende);
     void NamenEmpfangen(const QByteArray &text, bool flag);
+    // Only progress: a transfer's end is ListeBeendet.
     void FortschrittAnzeigen(int position);
     void ListenTeilEmpfangen(const QByteArray &teil, quint8 nr);
     void NachtstartsAnzeigen(const QByteArray &text);

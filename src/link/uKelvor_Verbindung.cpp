@@ -92,7 +92,8 @@ void TwKelvor::LinkAnschliessen(TwXQXOfen *link)
 {
     connect(link, &TwXQXOfen::BefehlBeendet, this, &TwKelvor::BefehlBeendet);
     connect(link, &TwXQXOfen::TimeOutNeustarten, m_zugang, &TLinkZugang::TimeOutNeustarten);
-    connect(link, &TwXQXOfen::AntwortEmpfangen, m_zugang, &TLinkZugang::AntwortEmpfangen);
+    connect(link, &TwXQXOfen::ProgrammBeendet, m_zugang, &TLinkZugang::ProgrammBeendet);
+    connect(link, &TwXQXOfen::ListeBeendet, m_zugang, &TLinkZugang::ListeBeendet);
     connect(link, &TwXQXOfen::NamenEmpfangen, m_zugang, &TLinkZugang::NamenEmpfangen);
     connect(link, &TwXQXOfen::FortschrittAnzeigen, m_zugang, &TLinkZugang::FortschrittAnzeigen);
     connect(link, &TwXQXOfen::ListenTeilEmpfangen, m_zugang, &TLinkZugang::ListenTeilEmpfangen);

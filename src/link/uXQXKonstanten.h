@@ -30,65 +30,69 @@ inline constexpr int BefehlAnzahl = 52;
 // straight from here. Everyone else treats them as constants.
 extern std::array<NeuerBefehl, BefehlAnzahl> Befehlstabelle;
 
-// The 52 records in their fixed order: name, command word, answer time-out in ms.
+// The 52 records in their fixed order: name, command word, answer time-out in ms, and the
+// attempts the link allows once it registered them (0: never registered, never sent by name).
 #define KELVOR_BEFEHLSTABELLE(X) \
-    X(SB_BefehlAktuell, "", 0) \
-    X(SB_None, "", 0) \
-    X(SB_NONS, "\xD6\xD6\xD6\xD6", 0) \
-    X(SB_RecSave, "RecSave", 0) \
-    X(SB_RecRest, "RecRest", 0) \
-    X(SB_RecRest01, "RecRest01", 0) \
-    X(SB_RecRest02, "RecRest02", 0) \
-    X(SB_RecRest03, "RecRest03", 0) \
-    X(SB_RecRest04, "RecRest04", 0) \
-    X(SB_RecRest05, "RecRest05", 0) \
-    X(SB_RecRest06, "RecRest06", 0) \
-    X(SB_RecRest07, "RecRest07", 0) \
-    X(SB_RecRest08, "RecRest08", 0) \
-    X(SB_RecRest09, "RecRest09", 0) \
-    X(SB_RecRest10, "RecRest10", 0) \
-    X(SB_RecRest11, "RecRest11", 0) \
-    X(SB_RecRest12, "RecRest12", 0) \
-    X(SB_RSCancel, "RSCancel", 0) \
-    X(SB_AZUG, "AZUG", 3000) \
-    X(SB_kAZUG, "azug", 3000) \
-    X(SB_BPLI, "BPLI", 6000) \
-    X(SB_kBPLI, "bpli", 6000) \
-    X(SB_BPL2, "BPL2", 10000) \
-    X(SB_kBPL2, "bpl2", 10000) \
-    X(SB_BPRG, "BPRG", 6000) \
-    X(SB_kBPRG, "bprg", 6000) \
-    X(SB_BZEI, "BZEI", 3000) \
-    X(SB_kBZEI, "bzei", 3000) \
-    X(SB_EUCD, "EUCD", 3000) \
-    X(SB_HERD, "HERD", 3000) \
-    X(SB_LOAD, "LOAD", 3000) \
-    X(SB_kLOAD, "load", 3000) \
-    X(SB_NAST, "NAST", 3000) \
-    X(SB_kNAST, "nast", 3000) \
-    X(SB_OFEN, "OFEN", 3000) \
-    X(SB_kOFEN, "ofen", 3000) \
-    X(SB_PING, "PING", 3000) \
-    X(SB_SOLL, "SOLL", 3000) \
-    X(SB_kSOLL, "soll", 3000) \
-    X(SB_STAR, "STAR", 3000) \
-    X(SB_kSTAR, "star", 3000) \
-    X(SB_STAR_Besch, "STAR", 3000) \
-    X(SB_kSTAR_Besch, "star", 3000) \
-    X(SB_STAT, "STAT", 3000) \
-    X(SB_kSTAT, "stat", 3000) \
-    X(SB_STOP, "STOP", 3000) \
-    X(SB_kSTOP, "stop", 3000) \
-    X(SB_SWAD, "SWAD", 3000) \
-    X(SB_kSWAD, "swad", 3000) \
-    X(SB_TRX, "TRX ", 0) \
-    X(SB_ZEIT, "ZEIT", 3000) \
-    X(SB_kZEIT, "zeit", 3000)
+    X(SB_BefehlAktuell, "", 0, 0) \
+    X(SB_None, "", 0, 3) \
+    X(SB_NONS, "\xD6\xD6\xD6\xD6", 0, 3) \
+    X(SB_RecSave, "RecSave", 0, 3) \
+    X(SB_RecRest, "RecRest", 0, 3) \
+    X(SB_RecRest01, "RecRest01", 0, 3) \
+    X(SB_RecRest02, "RecRest02", 0, 3) \
+    X(SB_RecRest03, "RecRest03", 0, 3) \
+    X(SB_RecRest04, "RecRest04", 0, 3) \
+    X(SB_RecRest05, "RecRest05", 0, 3) \
+    X(SB_RecRest06, "RecRest06", 0, 3) \
+    X(SB_RecRest07, "RecRest07", 0, 3) \
+    X(SB_RecRest08, "RecRest08", 0, 3) \
+    X(SB_RecRest09, "RecRest09", 0, 3) \
+    X(SB_RecRest10, "RecRest10", 0, 3) \
+    X(SB_RecRest11, "RecRest11", 0, 3) \
+    X(SB_RecRest12, "RecRest12", 0, 3) \
+    X(SB_RSCancel, "RSCancel", 0, 3) \
+    X(SB_AZUG, "AZUG", 3000, 3) \
+    X(SB_kAZUG, "azug", 3000, 3) \
+    X(SB_BPLI, "BPLI", 6000, 3) \
+    X(SB_kBPLI, "bpli", 6000, 3) \
+    X(SB_BPL2, "BPL2", 10000, 3) \
+    X(SB_kBPL2, "bpl2", 10000, 3) \
+    X(SB_BPRG, "BPRG", 6000, 3) \
+    X(SB_kBPRG, "bprg", 6000, 3) \
+    X(SB_BZEI, "BZEI", 3000, 3) \
+    X(SB_kBZEI, "bzei", 3000, 3) \
+    X(SB_EUCD, "EUCD", 3000, 0) \
+    X(SB_HERD, "HERD", 3000, 3) \
+    X(SB_LOAD, "LOAD", 3000, 3) \
+    X(SB_kLOAD, "load", 3000, 3) \
+    X(SB_NAST, "NAST", 3000, 3) \
+    X(SB_kNAST, "nast", 3000, 3) \
+    X(SB_OFEN, "OFEN", 3000, 3) \
+    X(SB_kOFEN, "ofen", 3000, 3) \
+    X(SB_PING, "PING", 3000, 3) \
+    X(SB_SOLL, "SOLL", 3000, 3) \
+    X(SB_kSOLL, "soll", 3000, 3) \
+    X(SB_STAR, "STAR", 3000, 3) \
+    X(SB_kSTAR, "star", 3000, 3) \
+    X(SB_STAR_Besch, "STAR", 3000, 3) \
+    X(SB_kSTAR_Besch, "star", 3000, 3) \
+    X(SB_STAT, "STAT", 3000, 3) \
+    X(SB_kSTAT, "stat", 3000, 3) \
+    X(SB_STOP, "STOP", 3000, 3) \
+    X(SB_kSTOP, "stop", 3000, 3) \
+    X(SB_SWAD, "SWAD", 3000, 3) \
+    X(SB_kSWAD, "swad", 3000, 3) \
+    X(SB_TRX, "TRX ", 0, 3) \
+    X(SB_ZEIT, "ZEIT", 3000, 3) \
+    X(SB_kZEIT, "zeit", 3000, 3)
 
 // Each record by its name (SB_BPRG, SB_TRX, ...), referring into the table.
-#define KELVOR_BEFEHL_REF(name, wort, ms) extern NeuerBefehl &name;
+#define KELVOR_BEFEHL_REF(name, wort, ms, versuche) extern NeuerBefehl &name;
 KELVOR_BEFEHLSTABELLE(KELVOR_BEFEHL_REF)
 #undef KELVOR_BEFEHL_REF
+
+// The attempts column of the table, record by record.
+extern const std::array<quint8, BefehlAnzahl> BefehlVersuche;
 
 // Field names of the body of the program text form, in their order.
 inline constexpr std::array<QByteArrayView, 8> BPrgFeldnamen{
@@ -279,6 +283,10 @@ inline constexpr int ListenteilAnzahl = 12;
 // First and last slot of chunk k (1..12): slots 0..17, then 17 each, the last 188..199.
 int ListenteilVon(int k);
 int ListenteilBis(int k);
+// The queue word that carries chunk k (1..12) of a write-all: SB_RecRest01 .. SB_RecRest12.
+const NeuerBefehl &ListenteilWort(int k);
+// The chunk that the queue word named `name` carries (any case): 1..12; 0 for any other name.
+int ListenteilNummer(QByteArrayView name);
 // Appends one entry to a chunk.
 void ListenteilEintragAnhaengen(QByteArray &teil, int nr, QByteArrayView text);
 // The entries of `teile`, in their order: the number read as a decimal (-1 when it is none)

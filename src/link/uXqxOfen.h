@@ -4,6 +4,7 @@
 // (uXqxOfen_Server.h). The class groups its members by concern, each with the source that
 // holds it: queue, sending and the status poll; answers; whole-list transfers; its window.
 #include "link/uXQXKonstanten.h"
+#include "link/uXqxOfen_Ende.h"
 #include "link/uXqxOfen_Rahmen.h"
 #include "link/uXqxOfen_Server.h"
 
@@ -82,9 +83,9 @@ public:
     // The one end of the command in flight, and the only place of its clean-up: the gate
     // opens, the answer timer stops, the queue moves on, the attempts count from 0 again;
     // given up, refused or closed, BefehlAktuell becomes SB_None, its read is no longer
-    // expected and a whole-list transfer that lost its step ends. Then BefehlBeendet.
-    // Nothing when no command is in flight.
-    void BefehlErledigt(TBefehlsEnde wie);
+    // expected and a whole-list transfer whose own step it was ends, with `grund` as the
+    // cause in its box. Then BefehlBeendet. Nothing when no command is in flight.
+    void BefehlErledigt(TBefehlsEnde wie, const QString &grund = QString());
     // Sent and not yet ended (its repeat may still be waiting to go out).
     bool BefehlImFlug() const { return m_imFlug; }
     // The answer to the attempt on the wire is awaited: only now does a line count against it.
@@ -171,11 +172,17 @@ private:
     // Program numbers read and not yet answered, given up or forgotten with the link; more
     // than one when requests go out without waiting.
     QList<int> m_erwarteteProgramme;
+    // Those of them that the editor asked for, outside a whole-list transfer.
+    QList<int> m_einzelLesen;
     // The command that the good answer in hand ended; empty when it ended none.
     NeuerBefehl m_beantwortet;
     // The command in flight is the request of a transfer that was cancelled under it: its
     // answer is acknowledged and dropped, a failure of it is not tried again.
     bool m_imFlugAbgebrochen = false;
+    // The command in flight went out as a step of the whole-list transfer; the answer in hand
+    // ended such a step.
+    bool m_imFlugSchritt = false;
+    bool m_beantwortetSchritt = false;
     // The answer in hand is that of such a request.
     bool m_antwortAbgebrochen = false;
 
@@ -217,8 +224,12 @@ public:
     TTimer *StatusTimeout = nullptr;
 
 private:
-    // A program answer of read `nr` is taken once; false when no read of it is expected.
-    bool ProgrammAntwortNehmen(int nr);
+    // Program `nr` is expected no longer; a read of the editor's ends with it, once.
+    void LeseErledigt(int nr, TEndeArt wie, const QByteArray &programm = QByteArray());
+    // A write or delete of the editor's ended; nothing for any other command.
+    void SchreibenErledigt(const NeuerBefehl &befehl, TEndeArt wie);
+    // The one place a program transfer of the editor's is reported.
+    void ProgrammEnde(const TProgrammEnde &ende);
     // The whole-list steps of the answers.
     void ListeProgrammEmpfangen(const QByteArray &programm, const QByteArrayView nummerText);
     void ListeNamenEmpfangen();
@@ -251,8 +262,14 @@ private:
     void PrgTextSetzen(const QByteArray &text, int nr);
     void LesenBeenden();
     // The one end of every transfer: the state is cleared, its queued lines go, and a transfer
-    // that was running reports 200.
-    void UebertragungBeenden();
+    // that was running reports ListeBeendet once. An early end (refused, given up,
+    // unconfirmed) shows its one box first: `grund`, then what it did to the list.
+    void UebertragungBeenden(TEndeArt wie, const QString &grund = QString());
+    // The one way the transfer state changes: a read-all, a write-all from program `aktNr` on,
+    // or neither.
+    void UebertragungsZustand(bool lesen, bool schreiben, int aktNr);
+    // The transfer in hand is a write-all, running or with its chunks still queued.
+    bool SchreibenAktiv() const;
     void RestoreBlockLaden(const QByteArray &teil, bool erster);
     void RestoreStarten();
     // Chunk k (1..12) of the texts read.
@@ -266,15 +283,17 @@ private:
     bool SchrittBeantwortet() const;
     // The command in flight is this transfer's current request.
     bool SchrittImFlug() const;
-    // Program AktNr once more, as long as it has attempts left; else the transfer is given up
-    // with the box `box` (none when empty) and the error lines. `meldung` empty: no error-list line.
-    void SchrittNochmal(const QString &meldung, const QString &box);
+    // Program AktNr once more, as long as it has attempts left; else the transfer ends as `wie`
+    // with the error lines and its box, `box` naming the cause. `meldung` empty: no error-list line.
+    void SchrittNochmal(const QString &meldung, const QString &box, TEndeArt wie);
     bool UebertragungsZeile(const QByteArray &zeile) const;
-    // Ends the transfer as a cancel does, without counting as one.
-    void UebertragungFallenLassen();
-    // A write-all met an answer it did not await: some acknowledgement may have been taken
-    // for another program's, so it stops and names the programs not surely confirmed.
-    void SchreibenUnsicherBeenden();
+    // Ends the transfer at once as `wie`, also with its request still on the wire or its
+    // repeat due; Abgebrochen is set only by a cancel.
+    void UebertragungFallenLassen(TEndeArt wie, const QString &grund = QString());
+    // A write-all met an answer it did not await, or reached its end after an unanswered
+    // attempt: some acknowledgement may have been taken for another program's, so it stops and
+    // names the programs not surely confirmed. `grund` goes to the error list.
+    void SchreibenUnsicherBeenden(const QString &grund);
 
     // How often the transfer has asked for program AktNr; repeats of the link's own count
     // once, within one ask.
@@ -313,10 +332,13 @@ signals:
     // Into the list editor and the night-start window; each call carries its data and is
     // delivered before the answer handling goes on.
     void TimeOutNeustarten();
-    void AntwortEmpfangen(const QByteArray &antwort, const QByteArray &nummerText);
+    // A program written, deleted or read outside a whole-list transfer ended; once each.
+    void ProgrammBeendet(const TProgrammEnde &ende);
+    // A whole-list transfer ended, however it ended; once each, after its chunks, when
+    // UebertragungAktiv() is false already.
+    void ListeBeendet(const TListenEnde &ende);
     void NamenEmpfangen(const QByteArray &text, bool flag);
-    // Progress 0..200. A transfer ends, whichever way, with exactly one 200 sent once
-    // UebertragungAktiv() is false; a read-all sends one more 200 just before its chunks.
+    // Progress 0..200 of a running transfer; its end is ListeBeendet alone.
     void FortschrittAnzeigen(int position);
     // The twelve chunks of a read-all in order, numbered 1..11 and 0 for the last.
     void ListenTeilEmpfangen(const QByteArray &teil, quint8 nr);

@@ -195,18 +195,6 @@ void TwXQXOfen::AntwortStat(const QByteArray &text)
     zeile("LTVer: ", ltVer);
 }
 
-bool TwXQXOfen::ProgrammAntwortNehmen(int nr)
-{
-    if (nr >= 0 && m_erwarteteProgramme.removeOne(nr))
-        return true;
-    // The awaited read got an answer that is not its program (a refusal to open it, another
-    // number): it has had its answer.
-    const int gelesen = LeseNummer(m_beantwortet);
-    if (gelesen >= 0)
-        m_erwarteteProgramme.removeAll(gelesen);
-    return false;
-}
-
 void TwXQXOfen::AntwortBprgDaten(const QByteArray &text)
 {
     const QByteArrayView nachWort = abWort(text);
@@ -214,20 +202,20 @@ void TwXQXOfen::AntwortBprgDaten(const QByteArray &text)
     const int nr = HexToInt(nummerText);
     // Taken once, whatever its shape: a repeat or a stray copy would replace the program the
     // editor shows and lose its unsaved edits.
-    const bool angefordert = ProgrammAntwortNehmen(nr);
+    const bool angefordert = nr >= 0 && m_erwarteteProgramme.contains(nr);
     const qsizetype tab = nachWort.indexOf(TAB);
     const QByteArray programm = tab >= 0 ? programmText(nachWort.sliced(tab + 1)) : QByteArray();
-    if (programm.isEmpty()) {
+    // The editor keeps programs in their slots only.
+    if (programm.isEmpty() || (!AlleLesen && !gueltigerPlatz(nr))) {
         m_host->FehlerEintragen(QStringLiteral("Falsches PrgFormat"));
+        if (angefordert)
+            LeseErledigt(nr, TEndeArt::Aufgegeben);
         return;
     }
     if (AlleLesen) {
+        if (angefordert)
+            LeseErledigt(nr, TEndeArt::Vollstaendig, programm);
         ListeProgrammEmpfangen(programm, nummerText);
-        return;
-    }
-    // The editor keeps programs in their slots only.
-    if (!gueltigerPlatz(nr)) {
-        m_host->FehlerEintragen(QStringLiteral("Falsches PrgFormat"));
         return;
     }
     if (!angefordert) {
@@ -235,13 +223,12 @@ void TwXQXOfen::AntwortBprgDaten(const QByteArray &text)
                                 + QStringLiteral(": nicht angefordert"));
         return;
     }
-    emit AntwortEmpfangen(programm, FormatDec(nr, 0));
+    LeseErledigt(nr, TEndeArt::Vollstaendig, programm);
 }
 
 void TwXQXOfen::AntwortBprgQuittung(const QByteArray &text)
 {
     const QString nichtGeoeffnet = QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!");
-    ProgrammAntwortNehmen(-1);
     const bool nak = text.contains(NAK);
     // Taken before a refusal can end the transfer.
     const bool schreiben = AlleSchreiben;
@@ -252,14 +239,10 @@ void TwXQXOfen::AntwortBprgQuittung(const QByteArray &text)
         return;
     }
     if (text.contains(ACK)) {
-        // In a write-all it moves on, unless it refused the program as well. Only the answer
-        // to the write in flight confirms it: a late copy of it confirms nothing twice.
-        if (!schreiben) {
-            if (m_beantwortet.Kommando == SB_BPRG.Kommando)
-                emit AntwortEmpfangen(QByteArrayLiteral("SendACK"), QByteArrayLiteral("-1"));
-        } else if (!nak) {
+        // In a write-all it moves on, unless it refused the program as well. A write of the
+        // editor's is confirmed once the answer is read.
+        if (schreiben && !nak)
             ListeQuittungAck();
-        }
         return;
     }
     if (nak && !nochmal)

@@ -13,26 +13,61 @@
 
 namespace {
 
-// The progress position that ends a transfer.
+// The progress position of the last program.
 constexpr int kEnde = BPrgListeAnzahl;
+
+// The name of a queue line: priority, TAB, name, TAB, parameters.
+QByteArrayView zeilenName(const QByteArray &zeile)
+{
+    const qsizetype prioTab = zeile.indexOf(TAB);
+    QByteArrayView name = prioTab >= 0 ? QByteArrayView(zeile).sliced(prioTab + 1) : QByteArrayView(zeile);
+    return feldNehmen(name);
+}
+
+// A queue word of a write-all: a chunk or the start.
+bool schreibWort(QByteArrayView name)
+{
+    return ListenteilNummer(name) > 0 || name.compare(SB_RecRest.Name, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
+QString ListenAbbruchZeilen(const TListenEnde &ende)
+{
+    QString s = QStringLiteral("Listenübertragung abgebrochen!\r\n");
+    if (!ende.Schreiben)
+        return s + QStringLiteral("Die Liste im Fenster ist unverändert.");
+    const int ab = qBound(ErstesProgramm, ende.NichtBestaetigtAb, LetztesProgramm);
+    s += QStringLiteral("Nicht bestätigt: Programm ") + QString::number(ab);
+    if (ab < LetztesProgramm)
+        s += QStringLiteral(" bis ") + QString::number(LetztesProgramm);
+    return s;
+}
+
 bool TwXQXOfen::UebertragungsZeile(const QByteArray &zeile) const
 {
-    // As MakroAbarbeiten reads a line: priority, TAB, name, TAB, parameters.
     const qsizetype prioTab = zeile.indexOf(TAB);
     if (prioTab >= 0 && QByteArrayView(zeile).first(prioTab) == "1")
         return true;
-    QByteArrayView name = prioTab >= 0 ? QByteArrayView(zeile).sliced(prioTab + 1) : QByteArrayView(zeile);
-    name = feldNehmen(name);
-    for (const NeuerBefehl *b : {&SB_RecSave, &SB_RecRest, &SB_RecRest01, &SB_RecRest02, &SB_RecRest03,
-                                 &SB_RecRest04, &SB_RecRest05, &SB_RecRest06, &SB_RecRest07, &SB_RecRest08,
-                                 &SB_RecRest09, &SB_RecRest10, &SB_RecRest11, &SB_RecRest12}) {
-        if (name.compare(b->Name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const QByteArrayView name = zeilenName(zeile);
+    return schreibWort(name) || name.compare(SB_RecSave.Name, Qt::CaseInsensitive) == 0;
+}
+
+bool TwXQXOfen::SchreibenAktiv() const
+{
+    if (AlleSchreiben || AlleLesen)
+        return AlleSchreiben;
+    return std::any_of(m_makros.cbegin(), m_makros.cend(), [](const QByteArray &z) { return schreibWort(zeilenName(z)); });
+}
+
+void TwXQXOfen::UebertragungsZustand(bool lesen, bool schreiben, int aktNr)
+{
+    AlleLesen = lesen;
+    AlleSchreiben = schreiben;
+    UebertragungLaeuft = lesen || schreiben;
+    AktNr = aktNr;
+    m_schrittVersuche = 0;
+    m_unsicherAb = 0;
 }
 
 bool TwXQXOfen::UebertragungAktiv() const
@@ -43,15 +78,19 @@ bool TwXQXOfen::UebertragungAktiv() const
                        [this](const QByteArray &z) { return UebertragungsZeile(z); });
 }
 
-void TwXQXOfen::UebertragungBeenden()
+void TwXQXOfen::UebertragungBeenden(TEndeArt wie, const QString &grund)
 {
     const bool lief = UebertragungAktiv();
-    AktNr = 0;
-    AlleLesen = false;
-    AlleSchreiben = false;
-    UebertragungLaeuft = false;
-    m_schrittVersuche = 0;
-    m_unsicherAb = 0;
+    TListenEnde ende;
+    ende.Schreiben = SchreibenAktiv();
+    ende.Wie = wie;
+    // From the program that was not acknowledged, or from the first whose answer may have been
+    // taken for another's.
+    if (ende.Schreiben && wie != TEndeArt::Vollstaendig) {
+        const int ab = qBound(ErstesProgramm, AktNr, LetztesProgramm);
+        ende.NichtBestaetigtAb = m_unsicherAb > 0 ? qMin(m_unsicherAb, ab) : ab;
+    }
+    UebertragungsZustand(false, false, 0);
     // Nothing of it may run afterwards: neither the editor's queue words nor our next request.
     for (qsizetype i = m_makros.size() - 1; i >= 0; --i) {
         if (UebertragungsZeile(m_makros.at(i))) {
@@ -59,17 +98,22 @@ void TwXQXOfen::UebertragungBeenden()
             delete Makros->takeItem(int(i));
         }
     }
-    if (lief)
-        emit FortschrittAnzeigen(kEnde);
+    if (!lief)
+        return;
+    if (wie == TEndeArt::Verweigert || wie == TEndeArt::Aufgegeben || wie == TEndeArt::Unbestaetigt) {
+        ende.Meldung = grund.isEmpty() ? ListenAbbruchZeilen(ende) : grund + QStringLiteral("\r\n") + ListenAbbruchZeilen(ende);
+        m_host->FehlerMelden(ende.Meldung);
+    }
+    emit ListeBeendet(ende);
 }
 
 void TwXQXOfen::UebertragungAbbrechen()
 {
     Abgebrochen = true;
-    UebertragungFallenLassen();
+    UebertragungFallenLassen(TEndeArt::Abgebrochen);
 }
 
-void TwXQXOfen::UebertragungFallenLassen()
+void TwXQXOfen::UebertragungFallenLassen(TEndeArt wie, const QString &grund)
 {
     const bool imFlug = m_imFlug && SchrittImFlug();
     if (imFlug) {
@@ -77,7 +121,7 @@ void TwXQXOfen::UebertragungFallenLassen()
         // On the wire, its answer is still awaited: acknowledged, then dropped.
         m_imFlugAbgebrochen = m_antwortErwartet;
     }
-    UebertragungBeenden();
+    UebertragungBeenden(wie, grund);
     // A repeat that has not gone out yet never will.
     if (imFlug && !m_imFlugAbgebrochen)
         BefehlErledigt(TBefehlsEnde::Verworfen);
@@ -117,7 +161,7 @@ bool TwXQXOfen::SchrittImFlug() const
            && BefehlAktuell.Param == SchrittParameter();
 }
 
-void TwXQXOfen::SchrittNochmal(const QString &meldung, const QString &box)
+void TwXQXOfen::SchrittNochmal(const QString &meldung, const QString &box, TEndeArt wie)
 {
     if (!meldung.isEmpty())
         m_host->FehlerEintragen(meldung);
@@ -129,11 +173,9 @@ void TwXQXOfen::SchrittNochmal(const QString &meldung, const QString &box)
         WriteErrorLog(ErrLogName, QStringLiteral("RETRY_") + versuch);
         return;
     }
-    if (!box.isEmpty())
-        m_host->FehlerMelden(box);
     WriteErrorLog(ErrLogName, QStringLiteral("Triedout-Error >3:") + AnsiToString(befehl));
     m_host->FehlerEintragen(QStringLiteral("Triedout-Error >3"));
-    UebertragungBeenden();
+    UebertragungBeenden(wie, box);
 }
 
 // ---- read-all ----
@@ -161,7 +203,7 @@ void TwXQXOfen::ListeProgrammEmpfangen(const QByteArray &programm, const QByteAr
     if (HexToInt(nummerText) != AktNr) {
         const QString falsch = AnsiToString(StringToAnsi(TCPClient.Host) + "_BPRG: Falsche PrgNummer "
                                             + nummerText.toByteArray());
-        SchrittNochmal(falsch, falsch);
+        SchrittNochmal(falsch, falsch, TEndeArt::Aufgegeben);
         return;
     }
     PrgTextSetzen(programm, AktNr);
@@ -205,9 +247,9 @@ QByteArray TwXQXOfen::Listenteil(int k) const
 
 void TwXQXOfen::LesenBeenden()
 {
-    // 200 and the chunks first, then the end with 200 once more.
+    // 200 and the chunks first, then the end.
     PrgTextSetzen(QByteArray(), kEnde);
-    UebertragungBeenden();
+    UebertragungBeenden(TEndeArt::Vollstaendig);
 }
 
 // ---- write-all ----
@@ -237,28 +279,21 @@ void TwXQXOfen::RestoreBlockLaden(const QByteArray &teil, bool erster)
 
 void TwXQXOfen::RestoreStarten()
 {
-    AlleSchreiben = true;
-    UebertragungLaeuft = true;
     Abgebrochen = false;
-    AktNr = ErstesProgramm;
-    m_schrittVersuche = 0;
-    m_unsicherAb = 0;
+    UebertragungsZustand(false, true, ErstesProgramm);
     SchrittEinreihen();
 }
 
-void TwXQXOfen::SchreibenUnsicherBeenden()
+void TwXQXOfen::SchreibenUnsicherBeenden(const QString &grund)
 {
     const int ab = m_unsicherAb > 0 ? qMin(m_unsicherAb, AktNr) : AktNr;
     QByteArray programme = FormatDec(ab, 0);
     if (ab < LetztesProgramm)
         programme += " bis " + FormatDec(LetztesProgramm, 0);
-    m_host->FehlerEintragen(QStringLiteral("Liste senden abgebrochen: Antwort nicht erwartet"));
+    m_host->FehlerEintragen(QStringLiteral("Liste senden abgebrochen: ") + grund);
     WriteErrorLog(ErrLogName, QStringLiteral("Liste senden abgebrochen, nicht bestätigt: Programm ")
                                   + AnsiToString(programme));
-    UebertragungFallenLassen();
-    m_host->FehlerMelden(QStringLiteral("Nicht jedes Backprogramm hat\r\nden Ofen erreicht!\r\n"
-                                        "Listenübertragung abgebrochen!\r\nNicht bestätigt: Programm ")
-                         + AnsiToString(programme));
+    UebertragungFallenLassen(TEndeArt::Unbestaetigt, QStringLiteral("Nicht jedes Backprogramm hat\r\nden Ofen erreicht!"));
 }
 
 void TwXQXOfen::ListeQuittungAck()
@@ -274,8 +309,11 @@ void TwXQXOfen::ListeQuittungAck()
         return;
     if (AktNr <= LetztesProgramm)
         SchrittEinreihen();
+    else if (m_unsicherAb > 0)
+        // An acknowledgement after an unanswered attempt may have been another program's.
+        SchreibenUnsicherBeenden(QStringLiteral("nicht jeder Versuch beantwortet"));
     else
-        UebertragungBeenden();
+        UebertragungBeenden(TEndeArt::Vollstaendig);
 }
 
 bool TwXQXOfen::ListeQuittungNak()
@@ -286,6 +324,6 @@ bool TwXQXOfen::ListeQuittungNak()
         return false;
     SchrittNochmal(AnsiToString(StringToAnsi(TCPClient.Host) + "_BPRG: ")
                        + QStringLiteral("Backprogramm kann nicht geöffnet werden!"),
-                   QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!\r\nListenübertragung abgebrochen!"));
+                   QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!"), TEndeArt::Verweigert);
     return true;
 }

@@ -19,6 +19,28 @@ namespace {
 // A queue line is never cut; only its display is.
 constexpr qsizetype kAnzeigeLaenge = 32766;
 
+TEndeArt EndeArt(TwXQXOfen::TBefehlsEnde wie)
+{
+    switch (wie) {
+    case TwXQXOfen::TBefehlsEnde::Beantwortet: return TEndeArt::Vollstaendig;
+    case TwXQXOfen::TBefehlsEnde::Verweigert: return TEndeArt::Verweigert;
+    case TwXQXOfen::TBefehlsEnde::Aufgegeben: return TEndeArt::Aufgegeben;
+    case TwXQXOfen::TBefehlsEnde::Verworfen:
+    case TwXQXOfen::TBefehlsEnde::Geschlossen: break;
+    }
+    return TEndeArt::Abgebrochen;
+}
+
+// What a "bprg" answer says of the write or delete it answered; another word says nothing.
+TEndeArt QuittungsErgebnis(QByteArrayView text)
+{
+    if (!text.startsWith("bprg"))
+        return TEndeArt::Aufgegeben;
+    if (text.contains("\tCANNOT OPEN") || text.contains(NAK))
+        return TEndeArt::Verweigert;
+    return text.contains(ACK) ? TEndeArt::Vollstaendig : TEndeArt::Aufgegeben;
+}
+
 } // namespace
 
 TwXQXOfen::TwXQXOfen(TLinkHost *host, QWidget *parent)
@@ -64,7 +86,7 @@ TwXQXOfen::~TwXQXOfen()
     BefehlErledigt(TBefehlsEnde::Geschlossen);
     // A transfer still waiting in the queue ends with the link as well.
     if (UebertragungAktiv())
-        UebertragungBeenden();
+        UebertragungBeenden(TEndeArt::Abgebrochen);
 }
 
 int TwXQXOfen::LeseNummer(const NeuerBefehl &befehl)
@@ -90,16 +112,13 @@ void TwXQXOfen::Init(const QString &address)
 {
     IPText = address;
     Befehlsregister.clear();
-    for (NeuerBefehl *b : {&SB_None, &SB_NONS, &SB_RecSave, &SB_RecRest, &SB_RecRest01, &SB_RecRest02,
-                           &SB_RecRest03, &SB_RecRest04, &SB_RecRest05, &SB_RecRest06, &SB_RecRest07,
-                           &SB_RecRest08, &SB_RecRest09, &SB_RecRest10, &SB_RecRest11, &SB_RecRest12,
-                           &SB_RSCancel, &SB_AZUG, &SB_kAZUG, &SB_BPLI, &SB_kBPLI, &SB_BPL2, &SB_kBPL2,
-                           &SB_BPRG, &SB_kBPRG, &SB_BZEI, &SB_kBZEI, &SB_HERD, &SB_LOAD, &SB_kLOAD,
-                           &SB_NAST, &SB_kNAST, &SB_OFEN, &SB_kOFEN, &SB_PING, &SB_SOLL, &SB_kSOLL,
-                           &SB_STAR, &SB_kSTAR, &SB_STAR_Besch, &SB_kSTAR_Besch, &SB_STAT, &SB_kSTAT,
-                           &SB_STOP, &SB_kSTOP, &SB_SWAD, &SB_kSWAD, &SB_TRX, &SB_ZEIT, &SB_kZEIT}) {
-        b->MaxVersuche = 3;
-        Befehlsregister.append(*b);
+    // The records with attempts, in the table's order; the table records themselves get them
+    // too, since some are sent straight from there.
+    for (size_t i = 0; i < Befehlstabelle.size(); ++i) {
+        if (BefehlVersuche[i] == 0)
+            continue;
+        Befehlstabelle[i].MaxVersuche = BefehlVersuche[i];
+        Befehlsregister.append(Befehlstabelle[i]);
     }
     TCPClient.Host = CheckIPAddress(address);
     TimerHerzWake->setEnabled(true);
@@ -164,10 +183,7 @@ void TwXQXOfen::MakroAbarbeiten()
 
     auto ist = [&name](const NeuerBefehl &b) { return name == b.Name.toUpper(); };
     if (ist(SB_RecSave)) {
-        AlleLesen = true;
-        UebertragungLaeuft = true;
-        AktNr = 0;
-        m_schrittVersuche = 0;
+        UebertragungsZustand(true, false, 0);
         Senden(SB_BPL2, QByteArray());
         return;
     }
@@ -179,13 +195,9 @@ void TwXQXOfen::MakroAbarbeiten()
         Senden(SB_BPL2, QByteArray());
         return;
     }
-    for (NeuerBefehl *b : {&SB_RecRest01, &SB_RecRest02, &SB_RecRest03, &SB_RecRest04, &SB_RecRest05,
-                           &SB_RecRest06, &SB_RecRest07, &SB_RecRest08, &SB_RecRest09, &SB_RecRest10,
-                           &SB_RecRest11, &SB_RecRest12}) {
-        if (ist(*b)) {
-            RestoreBlockLaden(param, b == &SB_RecRest01);
-            return;
-        }
+    if (const int teil = ListenteilNummer(name); teil > 0) {
+        RestoreBlockLaden(param, teil == 1);
+        return;
     }
     if (ist(SB_RecRest)) {
         RestoreStarten();
@@ -211,13 +223,17 @@ void TwXQXOfen::Wiederholen(const NeuerBefehl &befehl, const QByteArray &param)
     SendenAuftrag({befehl, param, true});
 }
 
-void TwXQXOfen::BefehlErledigt(TBefehlsEnde wie)
+void TwXQXOfen::BefehlErledigt(TBefehlsEnde wie, const QString &grund)
 {
     if (!m_imFlug)
         return;
+    // Another window's command that fails leaves the transfer alone; only its own step ends it.
+    const bool schritt = m_imFlugSchritt || m_imFlugAbgebrochen;
+    const bool eigenerSchritt = m_imFlugSchritt && !m_imFlugAbgebrochen && (AlleLesen || AlleSchreiben);
     m_imFlug = false;
     m_antwortErwartet = false;
     m_imFlugAbgebrochen = false;
+    m_imFlugSchritt = false;
     Timeout->setEnabled(false);
     Waiting->setChecked(false);
     if (!geschlossen())
@@ -226,12 +242,41 @@ void TwXQXOfen::BefehlErledigt(TBefehlsEnde wie)
     BefehlAktuell.Versuche = 0;
     if (wie != TBefehlsEnde::Beantwortet && wie != TBefehlsEnde::Verworfen) {
         // A read that got no answer is not waited for any longer: a late answer is only logged.
-        m_erwarteteProgramme.removeAll(LeseNummer(befehl));
+        LeseErledigt(LeseNummer(befehl), EndeArt(wie));
         BefehlAktuell = SB_None;
-        if (AlleLesen || AlleSchreiben || UebertragungLaeuft)
-            UebertragungBeenden();
+        if (eigenerSchritt)
+            UebertragungBeenden(EndeArt(wie), grund);
     }
+    // An answered write ends with what its answer says, once that has been read.
+    if (wie != TBefehlsEnde::Beantwortet && !schritt)
+        SchreibenErledigt(befehl, EndeArt(wie));
     emit BefehlBeendet(befehl, wie);
+}
+
+void TwXQXOfen::LeseErledigt(int nr, TEndeArt wie, const QByteArray &programm)
+{
+    if (nr < 0)
+        return;
+    m_erwarteteProgramme.removeAll(nr);
+    if (m_einzelLesen.removeAll(nr) > 0)
+        ProgrammEnde({TProgrammEnde::TArt::Lesen, nr, wie, programm});
+}
+
+void TwXQXOfen::SchreibenErledigt(const NeuerBefehl &befehl, TEndeArt wie)
+{
+    if (befehl.Name != SB_BPRG.Name || !befehl.Param.contains(TAB))
+        return;
+    const bool loeschen = befehl.Param.startsWith("DELETE");
+    QByteArrayView rest(befehl.Param);
+    if (loeschen)
+        feldNehmen(rest);
+    const int nr = HexToInt(feldNehmen(rest));
+    ProgrammEnde({loeschen ? TProgrammEnde::TArt::Loeschen : TProgrammEnde::TArt::Schreiben, nr, wie, {}});
+}
+
+void TwXQXOfen::ProgrammEnde(const TProgrammEnde &ende)
+{
+    emit ProgrammBeendet(ende);
 }
 
 void TwXQXOfen::TimeoutTimer()
@@ -249,6 +294,7 @@ void TwXQXOfen::TimeoutTimer()
 bool TwXQXOfen::PruefeAntwort(QByteArray &text)
 {
     m_beantwortet = NeuerBefehl();
+    m_beantwortetSchritt = false;
     m_antwortAbgebrochen = false;
     const TPruefung p = ::AntwortBeurteilen(text, BefehlAktuell, StringToAnsi(TCPClient.Host));
     if (!p.CksZeile.isEmpty())
@@ -280,7 +326,7 @@ bool TwXQXOfen::PruefeAntwort(QByteArray &text)
         // have taken another for a program's own.
         const QByteArrayView wort = text.startsWith("\x02\x05") ? QByteArrayView(text).sliced(2) : QByteArrayView(text);
         if (AlleSchreiben && wort.startsWith("bprg")) {
-            SchreibenUnsicherBeenden();
+            SchreibenUnsicherBeenden(QStringLiteral("Antwort nicht erwartet"));
             return false;
         }
         return p.Urteil == TUrteil::Gut;
@@ -304,6 +350,7 @@ bool TwXQXOfen::PruefeAntwort(QByteArray &text)
         return false;
     case TUrteil::Gut:
         m_beantwortet = BefehlAktuell;
+        m_beantwortetSchritt = m_imFlugSchritt;
         m_antwortAbgebrochen = m_imFlugAbgebrochen;
         BefehlErledigt(TBefehlsEnde::Beantwortet);
         return true;
@@ -320,7 +367,7 @@ void TwXQXOfen::AntwortVerarbeiten(const QByteArray &zeile)
         return;
     if (m_antwortAbgebrochen) {
         // The answer to the request of a cancelled transfer: acknowledged, and nothing more.
-        m_erwarteteProgramme.removeAll(LeseNummer(m_beantwortet));
+        LeseErledigt(LeseNummer(m_beantwortet), TEndeArt::Abgebrochen);
         m_antwortAbgebrochen = false;
         m_beantwortet = NeuerBefehl();
         return;
@@ -349,7 +396,12 @@ void TwXQXOfen::AntwortVerarbeiten(const QByteArray &zeile)
         AntwortBprgListe(text);
     else if (text.startsWith("zeit"))
         AntwortZeit(text);
-    m_beantwortet = NeuerBefehl();
+    // The read it answered has had its answer: a program of its own was taken above, anything
+    // else ends it without one.
+    const NeuerBefehl befehl = std::exchange(m_beantwortet, NeuerBefehl());
+    LeseErledigt(LeseNummer(befehl), text.startsWith("bprg") ? TEndeArt::Verweigert : TEndeArt::Aufgegeben);
+    if (!m_beantwortetSchritt)
+        SchreibenErledigt(befehl, QuittungsErgebnis(text));
 }
 
 void TwXQXOfen::FehlerBehandeln(NeuerBefehl &befehl, const TPruefung &p)
@@ -368,6 +420,12 @@ void TwXQXOfen::FehlerBehandeln(NeuerBefehl &befehl, const TPruefung &p)
         return;
     }
     const TBefehlsEnde aufgegeben = p.Verweigerung ? TBefehlsEnde::Verweigert : TBefehlsEnde::Aufgegeben;
+    const bool eigenerSchritt = m_imFlugSchritt && (AlleLesen || AlleSchreiben);
+    // The cause as the transfer's box names it; a refusal after the TAB brings no text of its own.
+    QString ursache = AnsiToString(p.Meldung);
+    if (p.Urteil == TUrteil::Verweigert)
+        ursache += befehl.Name == SB_BPRG.Name ? QStringLiteral("Backprogramm kann nicht geöffnet werden!")
+                                               : QStringLiteral("Befehl verweigert!");
     // A write-all's attempt that got no answer of its own may still be answered late.
     if (AlleSchreiben && !p.Verweigerung && m_unsicherAb == 0 && SchrittImFlug())
         m_unsicherAb = AktNr;
@@ -398,12 +456,10 @@ void TwXQXOfen::FehlerBehandeln(NeuerBefehl &befehl, const TPruefung &p)
             return;
         }
         m_host->FehlerEintragen(QStringLiteral("Delete100"));
-        if (AlleLesen || AlleSchreiben) {
-            // It ends a whole-list transfer, which must not look like a success.
-            m_host->FehlerMelden(AnsiToString(p.Meldung));
+        // It ends a whole-list transfer, which must not look like a success: its box says so.
+        if (eigenerSchritt)
             WriteErrorLog(ErrLogName, QStringLiteral("Delete100:") + AnsiToString(befehl.Kommando + befehl.Param));
-        }
-        BefehlErledigt(aufgegeben);
+        BefehlErledigt(aufgegeben, ursache);
         return;
     }
 
@@ -416,11 +472,12 @@ void TwXQXOfen::FehlerBehandeln(NeuerBefehl &befehl, const TPruefung &p)
         return;
     }
 
-    if (befehl.Name != SB_ZEIT.Name)
+    // The transfer's own step has its cause in the one box of the transfer's end.
+    if (befehl.Name != SB_ZEIT.Name && !eigenerSchritt)
         m_host->FehlerMelden(AnsiToString(p.Meldung));
     WriteErrorLog(ErrLogName, QStringLiteral("Triedout-Error >3:") + AnsiToString(befehl.Kommando + befehl.Param));
     m_host->FehlerEintragen(QStringLiteral("Triedout-Error >3"));
-    BefehlErledigt(aufgegeben);
+    BefehlErledigt(aufgegeben, ursache);
 }
 
 void TwXQXOfen::StatusTimerTimer()

@@ -81,10 +81,13 @@ void TwXQXOfen::SendenStarten(const TSendeAuftrag &auftrag)
         BefehlAktuell.Param = auftrag.Param;
         m_imFlug = true;
         m_antwortErwartet = true;
+        m_imFlugSchritt = SchrittImFlug();
         // Expected until its answer is taken, it is given up, or the link goes.
         const int nr = LeseNummer(BefehlAktuell);
         if (nr >= 0 && !m_erwarteteProgramme.contains(nr))
             m_erwarteteProgramme.append(nr);
+        if (nr >= 0 && !m_imFlugSchritt && !m_einzelLesen.contains(nr))
+            m_einzelLesen.append(nr);
         if (!m_host->NoWaitGesetzt())
             Waiting->setChecked(true);
     }

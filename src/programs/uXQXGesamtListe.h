@@ -32,6 +32,8 @@ class QSpinBox;
 class QToolButton;
 class TDateiDialog;
 struct TKnopfTexte;
+struct TListenEnde;
+struct TProgrammEnde;
 class TNamenMemo;
 class TSG1Delegate;
 class TTimer;
@@ -141,24 +143,16 @@ public:
     QStringList LangTexte() const;
 
     // The editor's own transfer, in one state. The window is locked, and its watchdog runs, while
-    // a program is requested and until a whole-list transfer's progress is through.
+    // a program is requested and while a whole-list transfer runs: until the link reports its end.
     enum class TUebertragung {
         Keine,
         // A transfer asks its questions before it starts.
         Beginnt,
-        // Locked: a program is requested; its answer frees the window.
+        // Locked: a program is requested.
         ProgrammLesen,
-        // Locked: a whole-list transfer until its progress is through.
+        // Locked: a whole-list transfer with its progress panel.
         ListeSenden,
-        ListeEmpfangen,
-        // The progress is through and the window free; the link's end of the transfer is awaited.
-        // A read-all's chunks come now.
-        ListeGesendet,
-        ListeGelesen,
-        // The last chunk of a read-all is in and its take-over waits or runs, before or after the
-        // link's end of the transfer.
-        Uebernahme,
-        UebernahmeNachEnde
+        ListeEmpfangen
     };
     TUebertragung Uebertragung() const { return m_uebertragung; }
     // The one way the state changes: it locks or frees every control but "Abbrechen" and
@@ -176,11 +170,13 @@ public:
     bool Beschaeftigt() const;
     // The shown program to the controller (or the delete of its slot when it is free).
     void BPrgSendenan1Click();
-    // Asks the controller for program NrWahl; the window stays locked until it comes.
+    // Asks the controller for program NrWahl; the window stays locked until the read ends.
     void FileReceiveBPrg1Click();
-    // The list check, then the write-all.
+    // The list check, the question what it does to the controller, then the write-all; its
+    // success says so in a box.
     void ListeSendenan1Click();
-    // A write-all of a copy of `Liste`, without the list check; false when a transfer runs.
+    // A write-all of a copy of `Liste`, without the list check, the question and the success
+    // box; false when a transfer runs.
     bool ListeSenden(const TBackprogrammListe &Liste);
     // The read-all after the save question; false when it did not start.
     bool ListeEmpfangen1Click();
@@ -192,8 +188,12 @@ public:
     // ---- what the link hands over, each call with its own data ----
     // Restarts the watchdog when it runs.
     void TimeOutNeustarten();
-    // "SendACK" with "-1", or a received program's text with its number in decimal.
-    void AntwortEmpfangen(const QByteArray &Antwort, const QByteArray &NummerText);
+    // A program written, deleted or read ended: a confirmed write says so, a program that came
+    // goes into its slot, a read without one shows the slot's program again.
+    void ProgrammBeendet(const TProgrammEnde &ende);
+    // The whole-list transfer ended: the window is free, a read list is taken over, a read that
+    // brought none leaves the list as it was.
+    void ListeBeendet(const TListenEnde &ende);
     // A program-name list: into the names table, not shown.
     void NamenEmpfangen(const QByteArray &Text, bool Flag);
     void FortschrittAnzeigen(int Position);
@@ -428,18 +428,22 @@ private:
     // the other: one that opens a modal window finishes before the next begins.
     void AuswertungEinreihen(std::function<void()> auswertung);
     void AuswertungenAbarbeiten();
-    void AntwortAuswerten(const QByteArray &antwort, int nr);
+    void ProgrammEmpfangenAuswerten(const QByteArray &programm, int nr);
     void ListeEmpfangenAuswerten(const QByteArray &puffer);
+    bool ListeSendenStarten(const TBackprogrammListe &liste, bool vomBaecker);
+    // A program request ends without a program: the slot asked for shows its own again.
+    void LesenOhneProgramm();
+    // Slot n's program in the editor, the empty one for a slot never filled.
+    void PlatzZeigen(int n);
+    // A read-all that brought no list: name, caption and changed mark as before it, the names
+    // and the editor those of the list.
+    void ListeUnveraendert();
+    // The progress panel closes at a transfer's end.
+    void FortschrittSchliessen();
+    bool ListenTransferLaeuft() const;
     // Locks (false) or frees (true) the controls; locking starts the watchdog, freeing stops it.
     // Only UebertragungSetzen calls it.
     void BedienungFreigeben(bool freigeben);
-    // The window is free again: a program request ends, a whole-list transfer awaits the link's
-    // end. A free window stays as it is.
-    void FensterFreigeben();
-    // A whole-list transfer started here has not yet seen the link's end.
-    bool ListenTransferOffen() const;
-    // The whole-list transfer has ended, however it ended.
-    void ListenTransferBeendet();
     bool LinkUebertragungAktiv() const;
     // The check and the write of a list save (ListeSpeichernIntern after the list check).
     bool ListeSichern();
@@ -494,6 +498,18 @@ private:
     // Why the quantity or the core temperature last lost the focus.
     Qt::FocusReason m_kopfFokusGrund = Qt::OtherFocusReason;
     TUebertragung m_uebertragung = TUebertragung::Keine;
+    // The program a request asks for.
+    int m_leseNr = 0;
+    // The write-all running was started by the baker, not by the repeat test.
+    bool m_listeVomBaecker = false;
+    // The last chunk of the running read-all is in.
+    bool m_teileKomplett = false;
+    // What a read-all changed at its start, for one that brings no list.
+    QString m_dateiVorDemLesen;
+    QString m_titelVorDemLesen;
+    bool m_geaendertVorDemLesen = false;
+    // How the last whole-list transfer ended, for the watchdog's box.
+    QString m_letzterAbbruch;
     QList<std::function<void()>> m_auswertungen;
     bool m_auswertungLaeuft = false;
     // ListeAnzeigen shows the window and chooses the program itself.

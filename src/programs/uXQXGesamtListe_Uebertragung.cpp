@@ -1,8 +1,11 @@
 // The list editor's transfers: one program sent, deleted or read, the whole list sent and read
 // with the progress panel, the watchdog, and the entries through which the link hands its
 // answers over. The link's calls come in directly; what they bring is evaluated later, from
-// the event loop, each step with its own data.
+// the event loop, each step with its own data. Every transfer ends when the link says how it
+// ended, or by the watchdog.
 #include "programs/uXQXGesamtListe.h"
+
+#include "programs/Listenwirkung.h"
 
 #include "app/Dialoge.h"
 #include "app/Sammlung.h"
@@ -19,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSpinBox>
 #include <memory>
 
 namespace {
@@ -51,7 +55,8 @@ void TwXQXGesamtListe::UebertragungVerbinden()
     if (!zugang)
         return;
     connect(zugang, &TLinkZugang::TimeOutNeustarten, this, &TwXQXGesamtListe::TimeOutNeustarten);
-    connect(zugang, &TLinkZugang::AntwortEmpfangen, this, &TwXQXGesamtListe::AntwortEmpfangen);
+    connect(zugang, &TLinkZugang::ProgrammBeendet, this, &TwXQXGesamtListe::ProgrammBeendet);
+    connect(zugang, &TLinkZugang::ListeBeendet, this, &TwXQXGesamtListe::ListeBeendet);
     connect(zugang, &TLinkZugang::NamenEmpfangen, this, &TwXQXGesamtListe::NamenEmpfangen);
     connect(zugang, &TLinkZugang::FortschrittAnzeigen, this, &TwXQXGesamtListe::FortschrittAnzeigen);
     connect(zugang, &TLinkZugang::ListenTeilEmpfangen, this, &TwXQXGesamtListe::ListenTeilEmpfangen);
@@ -79,8 +84,7 @@ bool TwXQXGesamtListe::Beschaeftigt() const
 
 bool TwXQXGesamtListe::Sperrt(TUebertragung zustand)
 {
-    return zustand == TUebertragung::ProgrammLesen || zustand == TUebertragung::ListeSenden
-           || zustand == TUebertragung::ListeEmpfangen;
+    return zustand != TUebertragung::Keine && zustand != TUebertragung::Beginnt;
 }
 
 void TwXQXGesamtListe::UebertragungSetzen(TUebertragung zustand)
@@ -89,35 +93,9 @@ void TwXQXGesamtListe::UebertragungSetzen(TUebertragung zustand)
     BedienungFreigeben(!Sperrt(zustand));
 }
 
-void TwXQXGesamtListe::FensterFreigeben()
+bool TwXQXGesamtListe::ListenTransferLaeuft() const
 {
-    switch (m_uebertragung) {
-    case TUebertragung::ProgrammLesen:
-        UebertragungSetzen(TUebertragung::Keine);
-        break;
-    case TUebertragung::ListeSenden:
-        UebertragungSetzen(TUebertragung::ListeGesendet);
-        break;
-    case TUebertragung::ListeEmpfangen:
-        UebertragungSetzen(TUebertragung::ListeGelesen);
-        break;
-    default:
-        break;
-    }
-}
-
-bool TwXQXGesamtListe::ListenTransferOffen() const
-{
-    switch (m_uebertragung) {
-    case TUebertragung::ListeSenden:
-    case TUebertragung::ListeEmpfangen:
-    case TUebertragung::ListeGesendet:
-    case TUebertragung::ListeGelesen:
-    case TUebertragung::Uebernahme:
-        return true;
-    default:
-        return false;
-    }
+    return m_uebertragung == TUebertragung::ListeSenden || m_uebertragung == TUebertragung::ListeEmpfangen;
 }
 
 namespace {
@@ -171,7 +149,7 @@ void TwXQXGesamtListe::BPrgSendenan1Click()
     Label_FromPC->show();
     if (!GridZuProgramm(true, OpSenden))
         return;
-    // A send neither locks the window nor starts the watchdog: "SendACK" says it arrived.
+    // A send neither locks the window nor starts the watchdog: its end says whether it arrived.
     BefehlSenden(SB_BPRG, BprgSchreibParameter(Nummer(), AktBPrg));
 }
 
@@ -184,39 +162,38 @@ void TwXQXGesamtListe::FileReceiveBPrg1Click()
     Label_FromPC->hide();
     // The list keeps its modified mark: its unsaved changes are still to be asked about.
     ProgrammLeeren();
+    m_leseNr = n;
     UebertragungSetzen(TUebertragung::ProgrammLesen);
     BefehlSenden(SB_BPRG, BprgLeseParameter(n));
 }
 
-void TwXQXGesamtListe::AntwortEmpfangen(const QByteArray &Antwort, const QByteArray &NummerText)
+void TwXQXGesamtListe::ProgrammBeendet(const TProgrammEnde &ende)
 {
-    if (!isVisible() || Antwort.isEmpty())
+    if (ende.Art != TProgrammEnde::TArt::Lesen) {
+        // A refusal or a give-up has had the link's box.
+        if (ende.Wie == TEndeArt::Vollstaendig && isVisible())
+            AuswertungEinreihen([this] { ShowboxOK(TxtAchtung, QStringLiteral("Backprogramm\r\nerfolgreich übertragen!")); });
         return;
-    // A program ends the read the window waits for; an acknowledgement of a send ends nothing,
-    // and a whole-list transfer keeps the window until its own end.
-    if (m_uebertragung == TUebertragung::ProgrammLesen && Antwort != "SendACK" && Antwort != "SendNAK")
+    }
+    const bool angefragt = m_uebertragung == TUebertragung::ProgrammLesen && ende.Nr == m_leseNr;
+    // A hidden window drops what comes.
+    if (ende.Wie != TEndeArt::Vollstaendig || !isVisible()) {
+        if (angefragt)
+            LesenOhneProgramm();
+        return;
+    }
+    if (angefragt)
         UebertragungSetzen(TUebertragung::Keine);
-    const int nr = ParseDec(NummerText, -1);
-    AuswertungEinreihen([this, Antwort, nr] { AntwortAuswerten(Antwort, nr); });
+    AuswertungEinreihen([this, programm = ende.Programm, nr = ende.Nr] { ProgrammEmpfangenAuswerten(programm, nr); });
 }
 
-void TwXQXGesamtListe::AntwortAuswerten(const QByteArray &antwort, int nr)
+void TwXQXGesamtListe::ProgrammEmpfangenAuswerten(const QByteArray &programm, int nr)
 {
-    if (antwort == "SendACK") {
-        ShowboxOK(TxtAchtung, QStringLiteral("Backprogramm\r\nerfolgreich übertragen!"));
-        return;
-    }
-    if (antwort == "SendNAK")
-        return;
-    if (antwort == "ERROR") {
-        ProgrammLeeren();
-        return;
-    }
     // Slots exist for programs 1..199 only.
     if (!gueltigerPlatz(nr))
         return;
     TBackprogramm rec;
-    BPrgTextLesen(antwort, rec);
+    BPrgTextLesen(programm, rec);
     // The empty program the request showed is nobody's: it goes into no slot.
     PrgGeaendert = false;
     PlatzUebernehmen(nr);
@@ -224,6 +201,32 @@ void TwXQXGesamtListe::AntwortAuswerten(const QByteArray &antwort, int nr)
     BPrgListe[size_t(nr)] = AktBPrg;
     BPrgNamen[size_t(nr)] = AktBPrg.Name.text().left(20);
     NamenAnzeigen(QString());
+}
+
+void TwXQXGesamtListe::LesenOhneProgramm()
+{
+    if (m_uebertragung != TUebertragung::ProgrammLesen)
+        return;
+    UebertragungSetzen(TUebertragung::Keine);
+    // The emptied editor stands for no program: stored, sent or deleted in its place it would
+    // lose the slot's own.
+    PlatzZeigen(m_leseNr);
+}
+
+void TwXQXGesamtListe::PlatzZeigen(int n)
+{
+    if (!gueltigerPlatz(n))
+        return;
+    if (BPrgListe[size_t(n)] != TBackprogramm{}) {
+        ProgrammWaehlen(n);
+        return;
+    }
+    {
+        const QSignalBlocker blocker(NrWahl);
+        NrWahl->setValue(n);
+    }
+    ProgrammLeeren();
+    GemerkteNr = n;
 }
 
 // ---- whole list ------------------------------------------------------------------------------
@@ -240,26 +243,35 @@ void TwXQXGesamtListe::ListeSendenan1Click()
         bool gespeichert = false;
         if (!ListePruefen(true, OpSenden, BPrgListe, gespeichert))
             return;
+        // One click would otherwise overwrite every program of the oven.
+        const QString frage = ListenWirkungFrage(ListenWirkung(BPrgListe));
+        if (ShowMessageBox(this, TBoxKind::Question, TxtAchtung, frage, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
     }
-    ListeSenden(BPrgListe);
+    ListeSendenStarten(BPrgListe, true);
 }
 
 bool TwXQXGesamtListe::ListeSenden(const TBackprogrammListe &Liste)
 {
+    return ListeSendenStarten(Liste, false);
+}
+
+bool TwXQXGesamtListe::ListeSendenStarten(const TBackprogrammListe &liste, bool vomBaecker)
+{
     if (Beschaeftigt())
         return false;
     // Built before anything is queued: the list may be the editor's own.
-    const QList<QByteArray> teile = ListenteileBilden(Liste);
+    const QList<QByteArray> teile = ListenteileBilden(liste);
     Label_ToPC->hide();
     Label_FromPC->show();
     Gauge1->setMaximum(BPrgListeAnzahl);
+    m_listeVomBaecker = vomBaecker;
     UebertragungSetzen(TUebertragung::ListeSenden);
     FortschrittsPanel->show();
-    const NeuerBefehl *woerter[ListenteilAnzahl] = {&SB_RecRest01, &SB_RecRest02, &SB_RecRest03, &SB_RecRest04,
-                                                    &SB_RecRest05, &SB_RecRest06, &SB_RecRest07, &SB_RecRest08,
-                                                    &SB_RecRest09, &SB_RecRest10, &SB_RecRest11, &SB_RecRest12};
-    for (int k = 0; k < ListenteilAnzahl; ++k)
-        BefehlSenden(*woerter[k], teile[k]);
+    for (int k = 1; k <= ListenteilAnzahl; ++k)
+        BefehlSenden(ListenteilWort(k), teile[k - 1]);
     BefehlSenden(SB_RecRest, "0");
     Panel1->show();
     FortschrittsTag = 1000;
@@ -288,6 +300,9 @@ bool TwXQXGesamtListe::ListeEmpfangen1Click()
             }
         }
     }
+    m_dateiVorDemLesen = ListeDateiName;
+    m_titelVorDemLesen = windowTitle();
+    m_geaendertVorDemLesen = ListeGeaendert;
     setWindowTitle(QStringLiteral("Backprogrammliste"));
     ListeDateiName = XQ7310;
     ProgrammLeeren();
@@ -295,6 +310,7 @@ bool TwXQXGesamtListe::ListeEmpfangen1Click()
     ListeGeaendert = false;
     PrgGeaendert = false;
     Empfangspuffer.clear();
+    m_teileKomplett = false;
     BefehlSenden(SB_RecSave, "0");
     UebertragungSetzen(TUebertragung::ListeEmpfangen);
     Panel1->show();
@@ -312,39 +328,60 @@ void TwXQXGesamtListe::NamenEmpfangen(const QByteArray &Text, bool Flag)
 
 void TwXQXGesamtListe::ListenTeilEmpfangen(const QByteArray &Teil, quint8 Nr)
 {
-    if (!isVisible()
-        || !(m_uebertragung == TUebertragung::ListeEmpfangen || m_uebertragung == TUebertragung::ListeGelesen
-             || m_uebertragung == TUebertragung::Uebernahme))
-        return;
-    if (Nr == 255)
+    if (!isVisible() || m_uebertragung != TUebertragung::ListeEmpfangen || Nr == 255)
         return;
     if (Nr == 1)
         Empfangspuffer = Teil;
     else
         Empfangspuffer += Teil;
-    if (Nr != 0)
+    if (Nr == 0)
+        m_teileKomplett = true;
+}
+
+void TwXQXGesamtListe::ListeBeendet(const TListenEnde &ende)
+{
+    const TUebertragung war = m_uebertragung;
+    if (war != TUebertragung::ListeSenden && war != TUebertragung::ListeEmpfangen)
         return;
-    UebertragungSetzen(TUebertragung::Uebernahme);
-    AuswertungEinreihen([this, puffer = std::exchange(Empfangspuffer, QByteArray())] { ListeEmpfangenAuswerten(puffer); });
+    m_letzterAbbruch = ende.Wie == TEndeArt::Vollstaendig ? QString() : ListenAbbruchZeilen(ende);
+    FortschrittSchliessen();
+    UebertragungSetzen(TUebertragung::Keine);
+    if (war == TUebertragung::ListeSenden) {
+        // A write-all the baker started says that it arrived, as a single send does.
+        if (std::exchange(m_listeVomBaecker, false) && ende.Wie == TEndeArt::Vollstaendig)
+            AuswertungEinreihen([this] {
+                ShowboxOK(TxtAchtung, QStringLiteral("Backprogrammliste\r\nerfolgreich übertragen!"));
+            });
+        return;
+    }
+    const QByteArray puffer = std::exchange(Empfangspuffer, QByteArray());
+    if (std::exchange(m_teileKomplett, false) && ende.Wie == TEndeArt::Vollstaendig)
+        AuswertungEinreihen([this, puffer] { ListeEmpfangenAuswerten(puffer); });
+    else
+        ListeUnveraendert();
 }
 
 void TwXQXGesamtListe::ListeEmpfangenAuswerten(const QByteArray &puffer)
 {
     auto liste = std::make_unique<TBackprogrammListe>();
     ListenteileLesen(puffer, *liste);
-    const bool uebernommen = ListeUebernehmen(XQ7310, *liste);
-    if (m_uebertragung == TUebertragung::Uebernahme)
-        UebertragungSetzen(TUebertragung::ListeGelesen);
-    else if (m_uebertragung == TUebertragung::UebernahmeNachEnde)
-        UebertragungSetzen(TUebertragung::Keine);
-    if (!uebernommen) {
-        // The editor keeps its list: the names are those of its slots again.
-        NamenAusListe();
+    if (!ListeUebernehmen(XQ7310, *liste)) {
+        ListeUnveraendert();
         return;
     }
     const TLinkZugang *zugang = LinkZugang();
     if (!(zugang && zugang->RepeatReadGesetzt()))
         ListeSpeichernunterClick();
+}
+
+void TwXQXGesamtListe::ListeUnveraendert()
+{
+    ListeDateiName = m_dateiVorDemLesen;
+    setWindowTitle(m_titelVorDemLesen);
+    // Its unsaved changes are still to be asked about.
+    ListeGeaendert = ListeGeaendert || m_geaendertVorDemLesen;
+    NamenAusListe();
+    PlatzZeigen(Nummer());
 }
 
 void TwXQXGesamtListe::FortschrittAnzeigen(int Position)
@@ -361,45 +398,28 @@ void TwXQXGesamtListe::FortschrittAnzeigen(int Position)
     FortschrittsPanel->show();
     Gauge1->setValue(qBound(Gauge1->minimum(), Position, Gauge1->maximum()));
     TimeOutNeustarten();
-    if (Position < Gauge1->maximum())
-        return;
+}
+
+void TwXQXGesamtListe::FortschrittSchliessen()
+{
     FortschrittsPanel->hide();
     Label14->show();
     Label15->hide();
     Gauge1->setValue(0);
-    // Frees the window before a read-all's chunks come, which follow in the same call.
-    FensterFreigeben();
-    if (!LinkUebertragungAktiv())
-        ListenTransferBeendet();
-}
-
-void TwXQXGesamtListe::ListenTransferBeendet()
-{
-    switch (m_uebertragung) {
-    case TUebertragung::ListeGesendet:
-        UebertragungSetzen(TUebertragung::Keine);
-        break;
-    case TUebertragung::ListeGelesen:
-        UebertragungSetzen(TUebertragung::Keine);
-        // A read-all that brought no list leaves the received names behind: the table and the
-        // emptied name grid follow the editor's list again.
-        NamenAusListe();
-        break;
-    case TUebertragung::Uebernahme:
-        UebertragungSetzen(TUebertragung::UebernahmeNachEnde);
-        break;
-    default:
-        break;
-    }
 }
 
 void TwXQXGesamtListe::CancelClick()
 {
-    // The link drops the transfer at once; its end comes back here as progress 200.
+    // The link drops the transfer at once and reports its end here.
     if (TLinkZugang *zugang = LinkZugang())
         zugang->LinkUebertragungAbbrechen();
-    FensterFreigeben();
-    FortschrittAnzeigen(Gauge1->maximum());
+    // A transfer the link no longer knows ends here all the same.
+    if (ListenTransferLaeuft()) {
+        TListenEnde ende;
+        ende.Schreiben = m_uebertragung == TUebertragung::ListeSenden;
+        ende.NichtBestaetigtAb = ende.Schreiben ? ErstesProgramm : 0;
+        ListeBeendet(ende);
+    }
     FortschrittsPanel->hide();
 }
 
@@ -419,14 +439,16 @@ void TwXQXGesamtListe::TimeOutNeustarten()
 void TwXQXGesamtListe::TimeOutTimer()
 {
     TimeOut->setEnabled(false);
+    QString text = QStringLiteral("TimeOut BPrg-Übertragung");
     // Shown or hidden, a stalled whole-list transfer ends here; else it would hold the link.
-    if (ListenTransferOffen() || LinkUebertragungAktiv()) {
+    const bool liste = ListenTransferLaeuft();
+    if (liste || LinkUebertragungAktiv()) {
         CancelClick();
-        FortschrittsPanel->hide();
+        if (liste)
+            text += CrLf + m_letzterAbbruch;
     }
-    FensterFreigeben();
+    LesenOhneProgramm();
     const QString caption = QStringLiteral("ERROR");
-    const QString text = QStringLiteral("TimeOut BPrg-Übertragung");
     if (WiederholungLaeuft())
         ShowboxTimed(caption, text, 0);
     else

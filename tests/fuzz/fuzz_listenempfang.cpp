@@ -12,6 +12,7 @@
 #include "FuzzHilfe.h"
 
 #include "app/Zahlformat.h"
+#include "link/LinkZugang.h"
 #include "link/uXQXKonstanten.h"
 #include "programs/uXQXGesamtListe.h"
 
@@ -130,11 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         genau[size_t(k - 1)].setzen(teile[k - 1]);
         w.ListenTeilEmpfangen(genau[size_t(k - 1)].bytes(), quint8(k < kTeile ? k : 0));
     }
-    // The list is taken over on the window's own turn, and then offered to be saved.
+    // The link's end of the read; the list is taken over on the window's own turn, and then
+    // offered to be saved.
+    TListenEnde ende;
+    ende.Wie = TEndeArt::Vollstaendig;
+    w.ListeBeendet(ende);
     env.dialoge().expectFile(QString());
-    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
-    // The link's end of the read: progress 200 once no transfer runs.
-    w.FortschrittAnzeigen(BPrgListeAnzahl);
     QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
 
     FuzzPruefen(!w.Beschaeftigt(), "list receipt: the window stays locked");

@@ -135,9 +135,10 @@ void tst_Antworten::bprgLesenUndSchreiben()
     a->reihe(SB_BPRG, "000A\t" + schreiben);
     a->reihe(SB_BPRG, QByteArray("0007"));   // a free slot
     QVERIFY(warte([&] { return a->host.meldungen.size() == 1; }));
-    // The watchdog restart comes first, then the program with its number in decimal.
-    QCOMPARE(a->signale, (QStringList{"TimeOut", "Antwort:5:" + QString::fromLatin1(text), "TimeOut",
-                                     "Antwort:-1:SendACK", "TimeOut"}));
+    // The watchdog restart comes first, then the end with the program; the free slot's read
+    // ends refused.
+    QCOMPARE(a->signale, (QStringList{"TimeOut", "Programm:Lesen:5:Vollstaendig:" + QString::fromLatin1(text), "TimeOut",
+                                     "Programm:Schreiben:10:Vollstaendig", "TimeOut", "Programm:Lesen:7:Verweigert"}));
     QCOMPARE(a->host.meldungen, QStringList{kNichtGeoeffnet});
     QVERIFY(a->sim.controller().hasProgram(10));
     QCOMPARE(a->host.fehler, QStringList());
@@ -153,7 +154,7 @@ void tst_Antworten::bprgNakOhneTab()
     QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_BPRG: ")});
     QCOMPARE(a->sim.count("BPRG"), 3);
     QVERIFY(warte([&] { return a->sim.acknowledgements('\x06') == 3; }));
-    QCOMPARE(a->signale, QStringList());
+    QCOMPARE(a->signale, QStringList{QStringLiteral("Programm:Loeschen:5:Verweigert")});
 }
 
 void tst_Antworten::bprgNichtUebergeben_data()
@@ -176,9 +177,9 @@ void tst_Antworten::bprgNichtUebergeben()
     QVERIFY(warte([&] { return !a->host.fehler.isEmpty() && a->sim.acknowledgements('\x06') == 1; }));
     QTest::qWait(100);
     QCOMPARE(a->host.fehler, QStringList{fehler});
-    // Acknowledged and ended: not asked again, nothing handed to the editor.
+    // Acknowledged and ended: not asked again, the read ends without a program.
     QCOMPARE(a->sim.count("BPRG"), 1);
-    QCOMPARE(a->signale, QStringList{QStringLiteral("TimeOut")});
+    QCOMPARE(a->signale, (QStringList{"TimeOut", "Programm:Lesen:5:Aufgegeben"}));
 }
 
 void tst_Antworten::bprgWiederholteAntwort()
@@ -191,7 +192,7 @@ void tst_Antworten::bprgWiederholteAntwort()
     a->reihe(SB_BPRG, QByteArray("0005"));
     QVERIFY(warte([&] { return a->sim.acknowledgements('\x06') == 2 && !a->host.fehler.isEmpty(); }));
     QCOMPARE(a->host.fehler, QStringList{QStringLiteral("BPRG0005: nicht angefordert")});
-    QCOMPARE(a->signale, (QStringList{"TimeOut", "Antwort:5:" + QString::fromLatin1(text)}));
+    QCOMPARE(a->signale, (QStringList{"TimeOut", "Programm:Lesen:5:Vollstaendig:" + QString::fromLatin1(text)}));
     QCOMPARE(a->sim.count("BPRG"), 1);
 }
 
@@ -210,7 +211,7 @@ void tst_Antworten::bprgSpaeteQuittung()
     a->reihe(SB_BPRG, "000A\t" + programm("Mischbrot").replace("\r\n", "\t"));
     QVERIFY(warte([&] { return a->sim.acknowledgements('\x06') == 2 && a->ruhig(); }));
     QCOMPARE(a->sim.count("BPRG"), 2);
-    QCOMPARE(a->signale.filter(QStringLiteral("SendACK")), QStringList{QStringLiteral("Antwort:-1:SendACK")});
+    QCOMPARE(a->signale.filter(QStringLiteral("Programm:")), QStringList{QStringLiteral("Programm:Schreiben:10:Vollstaendig")});
     QCOMPARE(a->host.meldungen, QStringList());
 }
 
@@ -230,8 +231,8 @@ void tst_Antworten::bprgUnterNoWait()
     a->sim.setAnswersHeld(false);
     QVERIFY(warte([&] { return a->sim.acknowledgements('\x06') == 3 && a->ruhig(); }));
     QCOMPARE(a->host.fehler, QStringList());
-    QCOMPARE(a->signale, (QStringList{"TimeOut", "Antwort:5:" + QString::fromLatin1(text5), "TimeOut",
-                                     "Antwort:6:" + QString::fromLatin1(text6)}));
+    QCOMPARE(a->signale, (QStringList{"TimeOut", "Programm:Lesen:5:Vollstaendig:" + QString::fromLatin1(text5), "TimeOut",
+                                     "Programm:Lesen:6:Vollstaendig:" + QString::fromLatin1(text6)}));
 }
 
 void tst_Antworten::programmForm_data()

@@ -2,6 +2,7 @@
 // broken and refused answers, time-outs, repeats and giving up, the server and its set-up.
 #include "support/LinkTestHilfe.h"
 
+#include "app/Zahlformat.h"
 #include "link/uKelvor.h"
 
 #include <QCheckBox>
@@ -76,6 +77,7 @@ private slots:
     void statusabfrage();
     void verbindenHaengt();
     void ohneDesktopProxy();
+    void befehlsregister();
 };
 
 void tst_Link::rahmenAufDemDraht()
@@ -781,6 +783,32 @@ void tst_Link::ohneDesktopProxy()
     QCOMPARE(Woerter(a->sim), (QStringList{"PING", "TRX ACK"}));
     QCOMPARE(beimProxy, 0);
     QCOMPARE(a->host.fehler, QStringList());
+}
+
+void tst_Link::befehlsregister()
+{
+    // Every record but the command in flight's and EUCD, in the table's order, with three
+    // attempts; so are the table's records the queue sends straight.
+    QStringList namen;
+    for (const NeuerBefehl &b : std::as_const(a->link->Befehlsregister)) {
+        namen << QString::fromLatin1(b.Name);
+        QVERIFY2(b.MaxVersuche == 3, b.Name.constData());
+    }
+    QCOMPARE(namen.size(), 50);
+    QCOMPARE(namen.first(3), (QStringList{"SB_None", "SB_NONS", "SB_RecSave"}));
+    QCOMPARE(namen.last(3), (QStringList{"SB_TRX", "SB_ZEIT", "SB_kZEIT"}));
+    QVERIFY(!namen.contains(QStringLiteral("SB_BefehlAktuell")));
+    QVERIFY(!namen.contains(QStringLiteral("SB_EUCD")));
+    QCOMPARE(namen.indexOf(QStringLiteral("SB_HERD")), namen.indexOf(QStringLiteral("SB_kBZEI")) + 1);
+    QVERIFY(SB_BPL2.MaxVersuche == 3);
+    QVERIFY(SB_ZEIT.MaxVersuche == 3);
+    // The chunk words are the table's, whatever their case on a queue line.
+    for (int k = 1; k <= ListenteilAnzahl; ++k) {
+        QCOMPARE(&ListenteilWort(k), &Befehl("SB_RecRest" + FormatDec(k, 2)));
+        QCOMPARE(ListenteilNummer(ListenteilWort(k).Name.toUpper()), k);
+    }
+    for (const char *kein : {"SB_RecRest", "SB_RecRest13", "SB_RecSave", "SB_RecRest1", ""})
+        QCOMPARE(ListenteilNummer(kein), 0);
 }
 
 QTEST_MAIN(tst_Link)

@@ -93,10 +93,19 @@ QStringList ablauf(const QStringList &signale)
     for (const QString &s : signale) {
         if (s.startsWith(QLatin1String("Teil:")))
             out << s.section(u':', 0, 1);
-        else if (s.startsWith(QLatin1String("Fortschritt:")) || s.startsWith(QLatin1String("Antwort:")))
+        else if (s.startsWith(QLatin1String("Fortschritt:")) || s.startsWith(QLatin1String("Programm:"))
+                 || s.startsWith(QLatin1String("Liste:")))
             out << s;
     }
     return out;
+}
+
+// The one box of a list transfer that ended early.
+QString abbruch(const QString &grund, int ab = 0)
+{
+    return grund + QStringLiteral("\r\nListenübertragung abgebrochen!\r\n")
+           + (ab > 0 ? QStringLiteral("Nicht bestätigt: Programm %1 bis 199").arg(ab)
+                     : QStringLiteral("Die Liste im Fenster ist unverändert."));
 }
 
 QList<QByteArray> chunks(const QStringList &signale)
@@ -134,13 +143,13 @@ QByteArray loeschen(int nr)
     return "DELETE\t" + hex4(nr);
 }
 
-// The end of a read-all: 200, the chunks in order, 200 once more.
+// The end of a read-all: 200, the chunks in order, then the end.
 QStringList leseEnde()
 {
     QStringList out{"Fortschritt:200"};
     for (int k = 1; k <= 12; ++k)
         out << QStringLiteral("Teil:%1").arg(k < 12 ? k : 0);
-    out << QStringLiteral("Fortschritt:200");
+    out << QStringLiteral("Liste:Lesen:Vollstaendig");
     return out;
 }
 
@@ -170,6 +179,11 @@ private slots:
     void stummGibtAuf();
     void loeschen100();
     void volleListeHinUndZurueck();
+    void fremderBefehlAufgegeben_data();
+    void fremderBefehlAufgegeben();
+    void abbruchBox_data();
+    void abbruchBox();
+    void unbeantwortetNieVollstaendig();
 
 private:
     void steuerung(const TListe &liste)
@@ -278,7 +292,7 @@ void tst_Listenuebertragung::schreibenBeginnt()
     QCOMPARE(a->sim.controller().hasProgram(1), !ersterFrei);
     QCOMPARE(a->sim.controller().program(2), programm(2));
     // The acknowledgement of the cancelled write reaches nobody: one end, no success box.
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Schreiben:Abgebrochen:3")});
     QVERIFY(a->link->Abgebrochen);
     QCOMPARE(a->enden.last(), QStringLiteral("BPRG:Beantwortet"));
     QCOMPARE(a->host.fehler, QStringList());
@@ -299,7 +313,7 @@ void tst_Listenuebertragung::schreibenNakWiederholt()
     // The file lines end without the text's last TAB.
     const QString zwei = QString::fromLatin1("BPRG0002\t" + mitTabs(programm(2)).trimmed());
     QCOMPARE(Fehlerdatei().mid(1), (QStringList{"ERROR_1:" + zwei, "RETRY_1:" + zwei}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Schreiben:Abgebrochen:3")});
 }
 
 void tst_Listenuebertragung::nakGibtAuf_data()
@@ -327,9 +341,10 @@ void tst_Listenuebertragung::nakGibtAuf()
         erwartet.prepend("0001");
     QCOMPARE(nummern(a->sim), erwartet);
     QCOMPARE(a->host.meldungen,
-             QStringList{QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!\r\nListenübertragung abgebrochen!")});
+             QStringList{abbruch(QStringLiteral("Backprogramm kann\r\nnicht geöffnet werden!"), lesen ? 0 : 2)});
     QCOMPARE(a->host.fehler, (QStringList{kNakZeile, kNakZeile, kNakZeile, "Triedout-Error >3"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale),
+             QStringList{lesen ? QStringLiteral("Liste:Lesen:Verweigert") : QStringLiteral("Liste:Schreiben:Verweigert:2")});
 }
 
 void tst_Listenuebertragung::lesenNakWiederholt()
@@ -378,7 +393,7 @@ void tst_Listenuebertragung::schreibenSpaeteQuittung()
                                                            "Programm 2 bis 199")});
     QVERIFY(a->host.fehler.contains(QStringLiteral("Liste senden abgebrochen: Antwort nicht erwartet")));
     // One end, and it never reached the last program.
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Schreiben:Unbestaetigt:2")});
     QVERIFY(!a->link->Abgebrochen);
 }
 
@@ -421,7 +436,7 @@ void tst_Listenuebertragung::abbrechenLesen()
     QVERIFY(Abwarten([&] { return a->sim.count("BPRG") == 2 && fertig(); }));
     // Program 9 is never asked for; no chunk and no program reaches the editor.
     QCOMPARE(bprg(a->sim), (QList<QByteArray>{"0002", "0005"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Abgebrochen")});
     QCOMPARE(a->enden, (QStringList{"BPL2:Beantwortet", "BPRG:Beantwortet", "BPRG:Beantwortet"}));
     QCOMPARE(a->sim.acknowledgements('\x06'), 3);
     QCOMPARE(a->host.fehler, QStringList());
@@ -459,15 +474,16 @@ void tst_Listenuebertragung::abbrechenTeile()
         QVERIFY(a->link->MakroZeilen().isEmpty());
     }
     QVERIFY(!a->link->UebertragungAktiv());
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    const QStringList ende{QStringLiteral("Liste:Schreiben:Abgebrochen:1")};
+    QCOMPARE(ablauf(a->signale), ende);
     // A command queued afterwards goes out alone: nothing of the transfer is left.
     a->reihe(SB_PING);
     QVERIFY(Abwarten([&] { return a->enden.contains(QStringLiteral("PING:Beantwortet")) && fertig(); }));
     QCOMPARE(Woerter(a->sim), (QStringList{"PING", "TRX ACK"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), ende);
     // Cancelling again when nothing runs reports nothing.
     a->link->UebertragungAbbrechen();
-    QCOMPARE(a->signale.filter(QStringLiteral("Fortschritt")).size(), 1);
+    QCOMPARE(ablauf(a->signale), ende);
 }
 
 void tst_Listenuebertragung::falscheNummer_data()
@@ -504,8 +520,8 @@ void tst_Listenuebertragung::falscheNummer()
     }
     // Three asks in all, then given up like any command: one box, its lines, one end.
     QCOMPARE(bprg(a->sim), (QList<QByteArray>{"0003", "0005", "0005", "0005"}));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
-    QCOMPARE(a->host.meldungen, QStringList{falsch});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Aufgegeben")});
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(falsch)});
     QCOMPARE(a->host.fehler, (QStringList{falsch, falsch, falsch, "Triedout-Error >3"}));
     QCOMPARE(Fehlerdatei().mid(1), (QStringList{"ERROR_" + versuch.arg(1), "RETRY_" + versuch.arg(1), "ERROR_" + versuch.arg(2),
                                          "RETRY_" + versuch.arg(2), "Triedout-Error >3:BPRG0005"}));
@@ -524,7 +540,7 @@ void tst_Listenuebertragung::falschesFormatStockt()
     QCOMPARE(ablauf(a->signale), QStringList());
     a->link->UebertragungAbbrechen();
     QVERIFY(!a->link->UebertragungAktiv());
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Abgebrochen")});
     QCOMPARE(a->enden, (QStringList{"BPL2:Beantwortet", "BPRG:Beantwortet", "BPRG:Beantwortet"}));
 }
 
@@ -541,9 +557,9 @@ void tst_Listenuebertragung::stummGibtAuf()
     QVERIFY(Abwarten([&] { return a->enden.contains(QStringLiteral("BPRG:Aufgegeben")) && fertig(); }));
     SetTimeScale(kProgrammZeit);
     QCOMPARE(bprg(a->sim), (QList<QByteArray>{"0005", "0005", "0005"}));
-    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_BPRG: TIMEOUT - no answer!")});
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(QStringLiteral("127.0.0.2_BPRG: TIMEOUT - no answer!"))});
     QCOMPARE(Fehlerdatei().last(), QStringLiteral("Triedout-Error >3:BPRG0005"));
-    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Fortschritt:200")});
+    QCOMPARE(ablauf(a->signale), QStringList{QStringLiteral("Liste:Lesen:Aufgegeben")});
     QCOMPARE(a->enden, (QStringList{"BPL2:Beantwortet", "BPRG:Aufgegeben"}));
 }
 
@@ -560,13 +576,13 @@ void tst_Listenuebertragung::loeschen100()
         erwartet << loeschen(100);
     QCOMPARE(bprg(a->sim), erwartet);
     // Given up like any command: a box and a line in the error file, and one end.
-    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_BPRG: ")});
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(QStringLiteral("127.0.0.2_BPRG: Backprogramm kann nicht geöffnet werden!"), 100)});
     QCOMPARE(a->host.fehler.last(), QStringLiteral("Delete100"));
     QCOMPARE(Fehlerdatei().mid(1), QStringList{QStringLiteral("Delete100:BPRGDELETE\t0064")});
     QStringList fortschritt;
     for (int nr = 6; nr <= 96; nr += 6)
         fortschritt << QStringLiteral("Fortschritt:%1").arg(nr);
-    QCOMPARE(ablauf(a->signale), fortschritt << QStringLiteral("Fortschritt:200"));
+    QCOMPARE(ablauf(a->signale), fortschritt << QStringLiteral("Liste:Schreiben:Verweigert:100"));
     QCOMPARE(a->enden.last(), QStringLiteral("BPRG:Verweigert"));
     QVERIFY(a->sim.controller().hasProgram(101));
 }
@@ -591,7 +607,7 @@ void tst_Listenuebertragung::volleListeHinUndZurueck()
     QStringList fortschritt;
     for (int nr = 6; nr <= 198; nr += 6)
         fortschritt << QStringLiteral("Fortschritt:%1").arg(nr);
-    fortschritt << QStringLiteral("Fortschritt:200") << QStringLiteral("Fortschritt:200");
+    fortschritt << QStringLiteral("Fortschritt:200") << QStringLiteral("Liste:Schreiben:Vollstaendig");
     QCOMPARE(ablauf(a->signale), fortschritt);
     QCOMPARE(a->link->PrgDaten[7].Name.text(), QByteArray("Vollkorn Spezial 7"));
 
@@ -605,6 +621,116 @@ void tst_Listenuebertragung::volleListeHinUndZurueck()
     QCOMPARE(zurueck.join(), erwarteteTeile(liste));
     QCOMPARE(ablauf(a->signale), fortschritt.first(fortschritt.size() - 2) + leseEnde());
     QCOMPARE(a->host.fehler, QStringList());
+}
+
+void tst_Listenuebertragung::fremderBefehlAufgegeben_data()
+{
+    QTest::addColumn<bool>("lesen");
+    QTest::newRow("Liste senden") << false;
+    QTest::newRow("Liste empfangen") << true;
+}
+
+void tst_Listenuebertragung::fremderBefehlAufgegeben()
+{
+    // The night-start window's send, refused every time, goes in between the list's requests:
+    // it is given up with its own box and lines, and the list transfer runs on to its end.
+    QFETCH(bool, lesen);
+    TListe liste;
+    for (int nr : {1, 2, 3, 4})
+        liste[nr] = programm(nr);
+    a->sim.addFault("NAST", TXqSimFault::of(TXqSimFault::Epar), -1);
+    connect(&a->sim, &TXqSim::frameReceived, this, [this](const TXqSimFrame &f) {
+        if (f.word == "BPRG" && a->sim.count("BPRG") == 2)
+            a->reihe(SB_NAST, "-1");
+    });
+    if (lesen) {
+        steuerung(liste);
+        a->reihe(SB_RecSave, "0");
+    } else {
+        schreiben(liste);
+    }
+    // A refusal with EPAR is not acknowledged.
+    QVERIFY(Abwarten([&] { return a->enden.contains(QStringLiteral("NAST:Verweigert")) && !a->link->UebertragungAktiv() && a->ruhig(); }));
+    QCOMPARE(a->sim.count("NAST"), 3);
+    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("127.0.0.2_NAST: PARAMETERFEHLER")});
+    QVERIFY(a->host.fehler.contains(QStringLiteral("Triedout-Error >3")));
+    QCOMPARE(ablauf(a->signale).last(), lesen ? QStringLiteral("Liste:Lesen:Vollstaendig") : QStringLiteral("Liste:Schreiben:Vollstaendig"));
+    if (lesen)
+        QCOMPARE(chunks(a->signale).join(), erwarteteTeile(liste));
+    else
+        QCOMPARE(a->sim.count("BPRG"), 199);
+}
+
+void tst_Listenuebertragung::abbruchBox_data()
+{
+    // How the write of program 3 fails every time; the cause's own line.
+    QTest::addColumn<int>("stoerung");   // -1: the controller no longer listens
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<QString>("wie");
+    QTest::newRow("stumm") << int(TXqSimFault::Silence) << QStringLiteral("127.0.0.2_BPRG: TIMEOUT - no answer!")
+                           << QStringLiteral("Aufgegeben");
+    QTest::newRow("EPAR") << int(TXqSimFault::Epar) << QStringLiteral("127.0.0.2_BPRG: PARAMETERFEHLER")
+                          << QStringLiteral("Verweigert");
+    QTest::newRow("Pruefsumme") << int(TXqSimFault::WrongChecksum)
+                                << QStringLiteral("127.0.0.2_BPRG: Falsche Checksumme von Steuerung!")
+                                << QStringLiteral("Aufgegeben");
+    QTest::newRow("NAK nach dem TAB") << int(TXqSimFault::Refuse)
+                                      << QStringLiteral("127.0.0.2_BPRG: Backprogramm kann nicht geöffnet werden!")
+                                      << QStringLiteral("Verweigert");
+    QTest::newRow("Steuerung startet neu") << -1 << QStringLiteral("ERROR03: Host 127.0.0.2 not available!")
+                                           << QStringLiteral("Aufgegeben");
+}
+
+void tst_Listenuebertragung::abbruchBox()
+{
+    // However a write-all is given up, one box says why, that the list transfer stopped and
+    // which programs are not confirmed.
+    QFETCH(int, stoerung);
+    QFETCH(QString, grund);
+    QFETCH(QString, wie);
+    if (stoerung >= 0)
+        a->sim.addFault("BPRG", "0003", TXqSimFault::of(TXqSimFault::Kind(stoerung)), -1);
+    // Program 2's request is the last the stand-in takes; its answer still comes.
+    connect(&a->sim, &TXqSim::frameReceived, this, [this, stoerung](const TXqSimFrame &f) {
+        if (stoerung < 0 && f.word == "BPRG" && f.params.startsWith("0002"))
+            a->sim.stopListening();
+    });
+    // The time-outs of program 3 fast.
+    a->beiEnde = [](const NeuerBefehl &b, TwXQXOfen::TBefehlsEnde) {
+        if (b.Param.startsWith("0002"))
+            SetTimeScale(kSchnell);
+    };
+    schreiben({{1, programm(1)}, {2, programm(2)}, {3, programm(3)}, {4, programm(4)}});
+    QVERIFY(Abwarten([&] { return !a->link->UebertragungAktiv() && a->ruhig(); }));
+    SetTimeScale(kProgrammZeit);
+    QCOMPARE(a->host.meldungen, QStringList{abbruch(grund, 3)});
+    QCOMPARE(ablauf(a->signale).last(), QStringLiteral("Liste:Schreiben:%1:3").arg(wie));
+    QVERIFY(a->host.fehler.contains(QStringLiteral("Triedout-Error >3")));
+    QVERIFY(!a->sim.controller().hasProgram(4));
+}
+
+void tst_Listenuebertragung::unbeantwortetNieVollstaendig()
+{
+    // The first delete of program 2 gets no answer, its repeat is confirmed, and every other
+    // program is: a late acknowledgement could have been taken for any program after it, so
+    // the write-all does not end as complete.
+    a->sim.addFault("BPRG", loeschen(2), TXqSimFault::of(TXqSimFault::Silence));
+    a->beiEnde = [](const NeuerBefehl &b, TwXQXOfen::TBefehlsEnde) {
+        if (b.Param == loeschen(1))
+            SetTimeScale(kSchnell);
+    };
+    a->host.beiFehler = [](const QString &t) {
+        if (t.endsWith(QLatin1String("TIMEOUT - no answer!")))
+            SetTimeScale(kProgrammZeit);
+    };
+    schreiben({});
+    QVERIFY(Abwarten([&] { return fertig(); }));
+    SetTimeScale(kProgrammZeit);
+    QCOMPARE(a->sim.count("BPRG"), 200);
+    QCOMPARE(ablauf(a->signale).last(), QStringLiteral("Liste:Schreiben:Unbestaetigt:2"));
+    QCOMPARE(a->host.meldungen, QStringList{QStringLiteral("Nicht jedes Backprogramm hat\r\nden Ofen erreicht!\r\n"
+                                                           "Listenübertragung abgebrochen!\r\nNicht bestätigt: "
+                                                           "Programm 2 bis 199")});
 }
 
 QTEST_MAIN(tst_Listenuebertragung)

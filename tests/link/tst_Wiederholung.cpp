@@ -171,15 +171,19 @@ private slots:
         QVERIFY(u->link()->MakroZeilen().isEmpty());
     }
 
-    // While a box is ticked the watchdog's box closes itself too.
+    // While a box is ticked the link's box and the watchdog's close themselves.
     void boxenSchliessenSich()
     {
         k->RepeatBprgRead->setChecked(true);
         w->show();
         w->NrWahl->setValue(5);
         QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
-        // The controller has no program 5: the window waits for the watchdog.
-        QVERIFY(Abwarten([this] { return !dlg().boxes().isEmpty() && sim().count("TRX ") == 1; }));
+        // The controller has no program 5: the refusal frees the window at once.
+        QVERIFY(Abwarten([this] { return !dlg().boxes().isEmpty() && !w->BedienungGesperrt(); }));
+        // An answer that does not come: the window waits for the watchdog.
+        sim().setAnswersHeld(true);
+        QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
+        QVERIFY(Abwarten([this] { return sim().count("BPRG") == 2; }));
         QVERIFY(w->BedienungGesperrt());
         SetTimeScale(0.01);
         w->TimeOut->restart();

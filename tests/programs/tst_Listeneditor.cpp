@@ -5,6 +5,7 @@
 #include "app/Registry.h"
 #include "app/Sammlung.h"
 #include "app/Zeitgeber.h"
+#include "link/LinkZugang.h"
 #include "programs/NamenMemo.h"
 #include "programs/uXQXGesamtListe.h"
 #include "translate/translate.h"
@@ -298,8 +299,7 @@ private slots:
     void uebertragungsZustaende()
     {
         using Z = TwXQXGesamtListe::TUebertragung;
-        const QList<Z> laufend{Z::Beginnt,       Z::ProgrammLesen, Z::ListeSenden, Z::ListeEmpfangen,
-                               Z::ListeGesendet, Z::ListeGelesen,  Z::Uebernahme,  Z::UebernahmeNachEnde};
+        const QList<Z> laufend{Z::Beginnt, Z::ProgrammLesen, Z::ListeSenden, Z::ListeEmpfangen};
         const QList<Z> sperrend{Z::ProgrammLesen, Z::ListeSenden, Z::ListeEmpfangen};
         // Names the first control that does not follow the state, empty when all do.
         auto abweichung = [this](bool zu) -> QByteArray {
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(!w->Beschaeftigt());
 
         // Showing a program ends a program request, not a whole-list transfer; the progress
-        // through ends the list transfer once the link has no transfer.
+        // through does not end it either, the link's end does.
         w->UebertragungSetzen(Z::ProgrammLesen);
         w->ProgrammLeeren();
         QVERIFY(w->Uebertragung() == Z::Keine);
@@ -351,6 +351,11 @@ private slots:
         QVERIFY(w->Uebertragung() == Z::ListeSenden);
         QCOMPARE(abweichung(true), QByteArray());
         w->FortschrittAnzeigen(BPrgListeAnzahl);
+        QVERIFY(w->Uebertragung() == Z::ListeSenden);
+        TListenEnde ende;
+        ende.Schreiben = true;
+        ende.Wie = TEndeArt::Vollstaendig;
+        w->ListeBeendet(ende);
         QVERIFY(w->Uebertragung() == Z::Keine);
         QCOMPARE(abweichung(false), QByteArray());
         QVERIFY(!w->Beschaeftigt());

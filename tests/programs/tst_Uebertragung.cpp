@@ -20,6 +20,12 @@
 namespace {
 QByteArray textform(const TBackprogramm &p) { return BPrgTextSchreiben(p, true); }
 
+// A read of program `nr` that brought `text`, as the link reports it.
+TProgrammEnde gelesenesProgramm(int nr, const QByteArray &text)
+{
+    return TProgrammEnde{TProgrammEnde::TArt::Lesen, nr, TEndeArt::Vollstaendig, text};
+}
+
 TBackprogramm gelesen(const QByteArray &text)
 {
     TBackprogramm p;
@@ -85,6 +91,15 @@ class TstUebertragung : public QObject
                          && w->Cancel->isEnabled() && w->Ausblenden->isEnabled();
         return aus && w->BedienungGesperrt() && w->TimeOut->enabled() && w->Beschaeftigt() && !w->close()
                && w->isVisible();
+    }
+    // A control of the editor by its name.
+    template <class T>
+    T *teil(const char *name) const
+    {
+        T *t = w->findChild<T *>(QLatin1String(name));
+        if (!t)
+            qWarning("no %s", name);
+        return t;
     }
     bool frei() const
     {
@@ -189,8 +204,8 @@ private slots:
     {
         const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
         const QByteArray fremd = textform(BeispielProgramm("Fremd"));
-        for (const char *nr : {"-1", "200", "0", "x"})
-            emit haupt()->Zugang()->AntwortEmpfangen(fremd, nr);
+        for (int nr : {-1, 200, 0})
+            emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(nr, fremd));
         QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
         QVERIFY(w->BPrgListe == *vorher);
         QVERIFY(w->Nummer() == 1);
@@ -202,12 +217,12 @@ private slots:
         // The range question of program 7 is open when program 8 arrives.
         dlg().waehrendBox = [this](const TBoxRequest &) {
             dlg().waehrendBox = nullptr;
-            emit haupt()->Zugang()->AntwortEmpfangen(textform(BeispielProgramm("Acht")), "8");
+            emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(8, textform(BeispielProgramm("Acht"))));
             QCoreApplication::processEvents();
         };
-        emit haupt()->Zugang()->AntwortEmpfangen(textform(BeispielProgramm("Fuenf")), "5");
-        emit haupt()->Zugang()->AntwortEmpfangen(textform(BeispielProgramm("Sechs")), "6");
-        emit haupt()->Zugang()->AntwortEmpfangen(textform(heiss), "7");
+        emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(5, textform(BeispielProgramm("Fuenf"))));
+        emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(6, textform(BeispielProgramm("Sechs"))));
+        emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(7, textform(heiss)));
         QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
         QCOMPARE(dlg().boxes().size(), 1);
         const QList<QByteArray> namen{"Liste 1", "frei free libre", "Liste 3", "frei free libre", "Fuenf", "Sechs", "Heiss", "Acht"};
@@ -226,10 +241,13 @@ private slots:
         w->Chk_v->click();
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("fehlerfrei"));
         QStringList anzeige;
-        connect(haupt()->Zugang(), &TLinkZugang::FortschrittAnzeigen, this, [&](int pos) {
-            anzeige << QStringLiteral("%1:%2%3%4").arg(pos).arg(!w->Label14->isHidden() ? "14" : "")
+        auto merken = [&](const QString &was) {
+            anzeige << QStringLiteral("%1:%2%3%4").arg(was).arg(!w->Label14->isHidden() ? "14" : "")
                            .arg(!w->Label15->isHidden() ? "15" : "").arg(w->FortschrittsPanel->isVisible() ? "" : ":frei");
-        });
+        };
+        connect(haupt()->Zugang(), &TLinkZugang::FortschrittAnzeigen, this, [&](int pos) { merken(QString::number(pos)); });
+        connect(haupt()->Zugang(), &TLinkZugang::ListeBeendet, this, [&] { merken(QStringLiteral("Ende")); });
+        dlg().expectBox(QMessageBox::Yes);
         QTest::mouseClick(w->SendenPrgListe, Qt::LeftButton);
         QVERIFY(gesperrt());
         QVERIFY(w->FortschrittsPanel->isVisible());
@@ -241,7 +259,7 @@ private slots:
             QCOMPARE(sim().controller().program(i), textform(w->BPrgListe[size_t(i)]));
         QCOMPARE(anzeige.first(3), (QStringList{"6:14", "12:14", "18:14"}));
         QCOMPARE(anzeige.mid(7, 2), (QStringList{"48:14", "54:15"}));
-        QCOMPARE(anzeige.last(3), (QStringList{"198:15", "200:14:frei", "200:14:frei"}));
+        QCOMPARE(anzeige.last(3), (QStringList{"198:15", "200:15", "Ende:14:frei"}));
 
         // Back: taken over as "XQ7310", then the Save As proposes that name.
         dlg().expectFile(QString());
@@ -347,6 +365,7 @@ private slots:
             if (zeilen->rowCount() == 10)
                 QTest::mouseClick(w->Cancel, Qt::LeftButton);
         });
+        dlg().expectBox(QMessageBox::Yes);
         QTest::mouseClick(w->SendenPrgListe, Qt::LeftButton);
         QVERIFY(fertig());
         QVERIFY(frei());
@@ -450,33 +469,34 @@ private slots:
         QVERIFY(boxen().isEmpty());
     }
 
-    // A refused read leaves the window locked until the watchdog frees it; the status poll's
-    // answers meanwhile do not hold it off.
+    // A read-all that stands still is ended by the watchdog with the list transfer's box; the
+    // answers to the main window's clock queries meanwhile do not hold it off.
     void statusabfrageHaeltSperreNicht()
     {
-        steuerung({5});
-        sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Refuse), -1);
-        int statBeimWachhund = -1;
-        connect(w->TimeOut, &TTimer::timeout, this, [&] { statBeimWachhund = sim().count("STAT"); });
-        // A watchdog of 7.5 s and a poll every 500 ms, gentle enough for a busy machine.
+        steuerung({3, 5});
+        const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
+        sim().addFault("BPRG", "0005",
+                       TXqSimFault::raw(xqsim::BuildFrame("BPRG0005\t##HEAD\tNAME =Kaputt\t") + '\n'));
+        int zeitBeimWachhund = -1;
+        connect(w->TimeOut, &TTimer::timeout, this, [&] { zeitBeimWachhund = sim().count("ZEIT"); });
+        QTimer abfragen;
+        connect(&abfragen, &QTimer::timeout, haupt()->Abfragen, &QPushButton::click);
+        QVERIFY(w->ListeEmpfangen1Click());
+        QVERIFY(Abwarten([this] { return sim().count("TRX ") == 3 && sim().answersPending() == 0; }));
+        // A watchdog of 7.5 s and a query every 300 ms, gentle enough for a busy machine.
         SetTimeScale(0.25);
-        u->link()->StatInt->setValue(2000);
-        haupt()->StatTimer->setChecked(true);
-        u->link()->StatusTimer->setInterval(u->link()->StatInt->value());
-        QVERIFY(Abwarten([this] { return sim().count("STAT") >= 2; }));
-        const int statVorher = sim().count("STAT");
-        w->NrWahl->setValue(5);
-        QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
-        QVERIFY(w->BedienungGesperrt());
+        w->TimeOut->restart();
+        const int zeitVorher = sim().count("ZEIT");
+        abfragen.start(300);
         QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
-        haupt()->StatTimer->setChecked(false);
+        abfragen.stop();
         SetTimeScale(1.0);
-        // The poll was answered while the window waited.
-        QVERIFY2(statBeimWachhund > statVorher, qPrintable(QString::number(statBeimWachhund - statVorher)));
-        QVERIFY(boxen().contains(QStringLiteral("ERROR|TimeOut BPrg-Übertragung")));
+        QVERIFY2(zeitBeimWachhund > zeitVorher + 2, qPrintable(QString::number(zeitBeimWachhund - zeitVorher)));
+        QVERIFY(boxen().contains(QStringLiteral("ERROR|TimeOut BPrg-Übertragung\r\nListenübertragung abgebrochen!\r\n"
+                                                "Die Liste im Fenster ist unverändert.")));
         QVERIFY(fertig());
         QVERIFY(frei());
-        QCOMPARE(sim().count("BPRG"), 3);
+        QVERIFY(w->BPrgListe == *vorher);
     }
 
     // "Ja" goes on only when the list was saved; the Save As comes only for a list taken over.
@@ -524,6 +544,146 @@ private slots:
         QVERIFY(namenWieListe());
         QVERIFY(dlg().fileRequests().isEmpty());
         QCOMPARE(boxen(), QStringList{QStringLiteral("ACHTUNG|Backprogrammliste wurde verändert!\r\nWollen Sie speichern?")});
+    }
+
+    // A read that brings no program, however it ends, shows the slot's own program again as
+    // soon as it ends; the window waits for no watchdog, and what the baker does next never
+    // stores, sends or deletes the empty program in its place.
+    void leseFehlerZeigtPlatz_data()
+    {
+        QTest::addColumn<int>("fall");
+        QTest::addColumn<QString>("box");   // the one box that comes, caption|text
+        QTest::newRow("verweigert") << 0 << QStringLiteral("Fehler|127.000.000.002_BPRG: ");
+        QTest::newRow("stumm") << 1 << QStringLiteral("Fehler|127.000.000.002_BPRG: TIMEOUT - no answer!");
+        QTest::newRow("falsches Format") << 2 << QString();
+        QTest::newRow("nicht vorhanden") << 3 << QStringLiteral("Fehler|Backprogramm kann\r\nnicht geöffnet werden!");
+        QTest::newRow("Wachhund") << 4 << QStringLiteral("ERROR|TimeOut BPrg-Übertragung");
+    }
+    void leseFehlerZeigtPlatz()
+    {
+        QFETCH(int, fall);
+        QFETCH(QString, box);
+        steuerung(fall == 3 ? QList<int>{} : QList<int>{5});
+        auto liste = std::make_unique<TBackprogrammListe>(FreieListe());
+        (*liste)[5] = BeispielProgramm("Brot");
+        ListeLaden(w, *liste, 5);
+        if (fall == 0)
+            sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Refuse), -1);
+        if (fall == 1)
+            sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Silence), -1);
+        if (fall == 2)
+            sim().addFault("BPRG", "0005", TXqSimFault::raw(xqsim::BuildFrame("BPRG0005\t##HEAD\tNAME =Kaputt\t") + '\n'));
+        if (fall == 4)
+            sim().setAnswersHeld(true);
+        // The repeats after the first time-out fast.
+        connect(&sim(), &TXqSim::frameReceived, this, [fall](const TXqSimFrame &f) {
+            if (fall == 1 && f.word == "BPRG")
+                SetTimeScale(0.1);
+        });
+        QTest::mouseClick(teil<QPushButton>("LesenPrg"), Qt::LeftButton);
+        QVERIFY(w->BedienungGesperrt());
+        if (fall == 4) {
+            QVERIFY(Abwarten([this] { return sim().count("BPRG") == 1; }));
+            SetTimeScale(0.01);
+            w->TimeOut->restart();
+        }
+        QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
+        SetTimeScale(1.0);
+        QCOMPARE(boxen(), box.isEmpty() ? QStringList() : QStringList{box});
+        QCOMPARE(teil<TNamenMemo>("ePrgName")->Name(), QByteArray("Brot"));
+        QVERIFY(!w->PrgGeaendert);
+
+        // Into the grid and on to another number: slot 5 keeps its program.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        TStringGrid *sg1 = teil<TStringGrid>("SG1");
+        teil<QSpinBox>("NrWahl")->setFocus();
+        QTRY_VERIFY(teil<QSpinBox>("NrWahl")->hasFocus());
+        QTest::mouseClick(sg1->viewport(), Qt::LeftButton, {}, sg1->visualRect(sg1->model()->index(1, 1)).center());
+        QTRY_VERIFY(w->PrgGeaendert);
+        teil<QSpinBox>("NrWahl")->setValue(6);
+        QCOMPARE(w->BPrgListe[5].Name.text(), QByteArray("Brot"));
+        // And back: a send writes it, it deletes nothing.
+        teil<QSpinBox>("NrWahl")->setValue(5);
+        sim().setAnswersHeld(false);
+        sim().clearFaults();
+        QVERIFY(fertig());
+        QTest::mouseClick(teil<QPushButton>("SendenPrg"), Qt::LeftButton);
+        QVERIFY(fertig());
+        QVERIFY(sim().framesOf("BPRG").last().params.startsWith("0005\t"));
+        // A program that comes after the watchdog is the slot's after all.
+        QCOMPARE(gelesen(sim().controller().program(5)).Name.text(), fall == 4 ? QByteArray("Ofen 5") : QByteArray("Brot"));
+    }
+
+    // A whole-list write asks first, counting what it does to the controller, with "Nein" as
+    // the default; "Nein" sends nothing. One that completes says so.
+    void listeSendenFragt()
+    {
+        steuerung({5});
+        // A freshly started editor: every slot an empty record.
+        const QString frage = QStringLiteral("ACHTUNG|199 Backprogramme werden gesendet; 0 Plätze des Ofens werden "
+                                             "leer (gelöscht), 199 bekommen ein Programm ohne Namen.\r\nFortfahren?");
+        dlg().expectBox(QMessageBox::No);
+        QTest::mouseClick(teil<QPushButton>("SendenPrgListe"), Qt::LeftButton);
+        QCOMPARE(boxen(), QStringList{frage});
+        const TBoxRequest b = dlg().boxes().first();
+        QVERIFY(b.kind == TBoxKind::Question);
+        QCOMPARE(b.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(b.defaultButton, QMessageBox::No);
+        const std::unique_ptr<QMessageBox> echt = MessageBoxBauen(w, b);
+        QCOMPARE(echt->defaultButton(), echt->button(QMessageBox::No));
+        QVERIFY(frei());
+        QVERIFY(u->link()->MakroZeilen().isEmpty());
+        QVERIFY(fertig());
+        QVERIFY(sim().frames().isEmpty());
+        QVERIFY(sim().controller().hasProgram(5));
+
+        auto liste = std::make_unique<TBackprogrammListe>(FreieListe());
+        (*liste)[1] = BeispielProgramm("Liste 1");
+        (*liste)[3] = BeispielProgramm("Liste 3");
+        (*liste)[7] = BeispielProgramm("   ");
+        ListeLaden(w, *liste);
+        dlg().expectBox(QMessageBox::Yes);
+        QTest::mouseClick(teil<QPushButton>("SendenPrgListe"), Qt::LeftButton);
+        QVERIFY(fertig());
+        QVERIFY(frei());
+        QCOMPARE(boxen().mid(1),
+                 (QStringList{QStringLiteral("ACHTUNG|3 Backprogramme werden gesendet; 196 Plätze des Ofens werden leer "
+                                             "(gelöscht), 1 bekommen ein Programm ohne Namen.\r\nFortfahren?"),
+                              QStringLiteral("ACHTUNG|Backprogrammliste\r\nerfolgreich übertragen!")}));
+        QVERIFY(!sim().controller().hasProgram(5));
+        QCOMPARE(gelesen(sim().controller().program(3)).Name.text(), QByteArray("Liste 3"));
+    }
+
+    // A read-all that ends early leaves the window's list as it was, with its file name, its
+    // caption and its changed mark, and says so in its one box.
+    void leseAbbruchLaesstListe()
+    {
+        steuerung({3, 5});
+        const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
+        w->ListeDateiName = u->env().path(QStringLiteral("brot.XQR"));
+        w->setWindowTitle(QStringLiteral("Backprogrammliste: \"brot\""));
+        w->ListeGeaendert = true;
+        sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Silence), -1);
+        connect(&sim(), &TXqSim::frameReceived, this, [](const TXqSimFrame &f) {
+            if (f.word == "BPRG" && f.params == "0005")
+                SetTimeScale(0.1);
+        });
+        dlg().expectBox(QMessageBox::No);
+        QVERIFY(w->ListeEmpfangen1Click());
+        QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
+        SetTimeScale(1.0);
+        QCOMPARE(boxen().mid(1), QStringList{QStringLiteral("Fehler|127.000.000.002_BPRG: TIMEOUT - no answer!\r\n"
+                                                            "Listenübertragung abgebrochen!\r\n"
+                                                            "Die Liste im Fenster ist unverändert.")});
+        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(namenWieListe());
+        QCOMPARE(w->ListeDateiName, u->env().path(QStringLiteral("brot.XQR")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"brot\""));
+        QVERIFY(w->ListeGeaendert);
+        QCOMPARE(teil<TNamenMemo>("ePrgName")->Name(), QByteArray("Liste 1"));
+        QVERIFY(frei());
+        QVERIFY(dlg().fileRequests().isEmpty());
     }
 };
 

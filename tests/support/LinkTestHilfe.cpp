@@ -41,9 +41,9 @@ bool TLinkAufbau::starten()
     });
     auto merke = [this](const QString &was, const QByteArray &t) { signale << was + QString::fromLatin1(t); };
     QObject::connect(link.get(), &TwXQXOfen::TimeOutNeustarten, [this] { signale << QStringLiteral("TimeOut"); });
-    QObject::connect(link.get(), &TwXQXOfen::AntwortEmpfangen, [merke](const QByteArray &t, const QByteArray &n) {
-        merke("Antwort:" + QString::fromLatin1(n) + u':', t);
-    });
+    QObject::connect(link.get(), &TwXQXOfen::ProgrammBeendet,
+                     [this](const TProgrammEnde &e) { signale << EndeText(e); });
+    QObject::connect(link.get(), &TwXQXOfen::ListeBeendet, [this](const TListenEnde &e) { signale << EndeText(e); });
     QObject::connect(link.get(), &TwXQXOfen::NamenEmpfangen,
                      [merke](const QByteArray &t, bool f) { merke(f ? QStringLiteral("Namen:1:") : QStringLiteral("Namen:0:"), t); });
     QObject::connect(link.get(), &TwXQXOfen::NachtstartsAnzeigen, [merke](const QByteArray &t) { merke(QStringLiteral("Nacht:"), t); });
@@ -64,6 +64,37 @@ bool TLinkAufbau::ruhig() const
 {
     return !link->BefehlImFlug() && !link->SendenBeschaeftigt() && link->MakroZeilen().isEmpty()
            && sim.answersPending() == 0 && server.OffeneVerbindungen() == 0;
+}
+
+QString EndeText(TEndeArt wie)
+{
+    switch (wie) {
+    case TEndeArt::Vollstaendig: return QStringLiteral("Vollstaendig");
+    case TEndeArt::Verweigert: return QStringLiteral("Verweigert");
+    case TEndeArt::Aufgegeben: return QStringLiteral("Aufgegeben");
+    case TEndeArt::Abgebrochen: return QStringLiteral("Abgebrochen");
+    case TEndeArt::Unbestaetigt: return QStringLiteral("Unbestaetigt");
+    }
+    return QString();
+}
+
+QString EndeText(const TProgrammEnde &ende)
+{
+    static const char *const art[] = {"Schreiben", "Loeschen", "Lesen"};
+    QString t = QStringLiteral("Programm:") + QLatin1String(art[int(ende.Art)]) + u':' + QString::number(ende.Nr)
+                + u':' + EndeText(ende.Wie);
+    if (!ende.Programm.isEmpty())
+        t += u':' + QString::fromLatin1(ende.Programm);
+    return t;
+}
+
+QString EndeText(const TListenEnde &ende)
+{
+    QString t = QStringLiteral("Liste:") + (ende.Schreiben ? QStringLiteral("Schreiben:") : QStringLiteral("Lesen:"))
+                + EndeText(ende.Wie);
+    if (ende.NichtBestaetigtAb > 0)
+        t += u':' + QString::number(ende.NichtBestaetigtAb);
+    return t;
 }
 
 QString EndeText(const QByteArray &wort, TwXQXOfen::TBefehlsEnde wie)

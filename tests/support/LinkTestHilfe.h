@@ -96,8 +96,8 @@ struct TLinkAufbau
     QString pending, grund;
     quint16 port = 0;
     // What reached the list editor and the night-start window, in order: "TimeOut",
-    // "Antwort:<number>:<text>", "Namen:<flag>:<text>", "Nacht:<text>", "Fortschritt:<position>",
-    // "Teil:<number>:<chunk>".
+    // EndeText of each program and list end, "Namen:<flag>:<text>", "Nacht:<text>",
+    // "Fortschritt:<position>", "Teil:<number>:<chunk>".
     QStringList signale;
     // Every ending of a command, as "<word>:<way>" ("PING:Beantwortet").
     QStringList enden;
@@ -110,6 +110,12 @@ struct TLinkAufbau
 
 // "<word>:<way>" as TLinkAufbau::enden holds it.
 QString EndeText(const QByteArray &wort, TwXQXOfen::TBefehlsEnde wie);
+// The ends as TLinkAufbau::signale holds them: "Programm:<Schreiben|Loeschen|Lesen>:<number>:<way>"
+// with ":<text>" for a program that came, "Liste:<Lesen|Schreiben>:<way>" with ":<first program
+// not confirmed>" when there is one.
+QString EndeText(TEndeArt wie);
+QString EndeText(const TProgrammEnde &ende);
+QString EndeText(const TListenEnde &ende);
 
 // Base of the link tests: a started link for each test function; a box nobody expected fails it.
 class TLinkTest : public QObject
