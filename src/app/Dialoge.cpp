@@ -41,7 +41,10 @@ TFileRequest request(TFileDialogKind kind, const QString &caption, const QString
 
 std::unique_ptr<QMessageBox> MessageBoxBauen(QWidget *parent, const TBoxRequest &r)
 {
-    return std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
+    auto box = std::make_unique<QMessageBox>(iconFor(r.kind), r.caption, r.text, r.buttons, parent);
+    // File and program names, never markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 std::unique_ptr<QFileDialog> DateiDialogBauen(QWidget *parent, const TFileRequest &r)
