@@ -37,7 +37,10 @@ mkdir -p "$TMPHOME/runtime" "$TMPHOME/config"
 chmod 700 "$TMPHOME/runtime"
 export HOME="$TMPHOME" XDG_RUNTIME_DIR="$TMPHOME/runtime" XDG_CONFIG_HOME="$TMPHOME/config"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0
+# A leak in a program that runs all day fails the run; tests/lsan.supp holds what the system's
+# own libraries keep.
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 
 run_tests() { ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout "$TIMEOUT"; }

@@ -73,6 +73,7 @@ struct TAufbau
     bool starten()
     {
         server.SetAdresse(QHostAddress(QStringLiteral("127.0.0.1")));
+        server.SetSteuerung(QHostAddress(QStringLiteral("127.0.0.2")));
         for (quint16 port = 2600; port <= 2699 && !sim.isListening(); ++port) {
             QTcpServer probe;
             if (!probe.listen(QHostAddress(QStringLiteral("127.0.0.2")), port))

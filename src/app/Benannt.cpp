@@ -14,6 +14,8 @@ QPushButton *knopf(QWidget *parent, const char *name, const QString &text, const
 QLabel *beschriftung(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
 {
     auto *l = named(new QLabel(text, parent), name);
+    // Whatever a caption shows later (a name from a file, a language file's text) is no markup.
+    l->setTextFormat(Qt::PlainText);
     if (buddy)
         l->setBuddy(buddy);
     return l;

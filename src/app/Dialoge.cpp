@@ -71,6 +71,8 @@ std::unique_ptr<QMessageBox> MessageBoxBauen(QWidget *parent, const TBoxRequest 
     box->setWindowFlag(Qt::WindowStaysOnTopHint, r.staysOnTop);
     if (r.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(r.defaultButton);
+    // File and program names, never markup.
+    box->setTextFormat(Qt::PlainText);
     return box;
 }
 

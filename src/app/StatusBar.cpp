@@ -7,6 +7,8 @@ TStatusBar::TStatusBar(QWidget *parent) : QStatusBar(parent) {}
 int TStatusBar::AddPanel(const QString &text)
 {
     auto *panel = new QLabel(text, this);
+    // File names among them.
+    panel->setTextFormat(Qt::PlainText);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
     // Permanent, so that a passing status message never hides the panels.

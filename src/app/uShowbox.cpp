@@ -57,6 +57,8 @@ QLabel *messageLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(name, parent);
     label->setObjectName(name);
+    // Controller lines and file names, never markup.
+    label->setTextFormat(Qt::PlainText);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(16);
     label->setFont(f);
@@ -68,6 +70,7 @@ QLabel *panelLabel(QWidget *parent, const QString &name, const QString &text, in
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->move(x, y);
     label->adjustSize();
     return label;

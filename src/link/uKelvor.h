@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,6 +25,7 @@ class QSplitter;
 class QWidget;
 class TTimer;
 class TPrinterSetupDialog;
+class TwShowbox;
 
 // A log list whose horizontal scroll range reaches at least the widest text written to it,
 // also while that text is not (or no longer) in the list.
@@ -221,6 +223,9 @@ public:
     TTimer *AntiFreezeTimer = nullptr;
     // A read error of the server, shown by AntiFreezeTimer.
     QString PendingServerError;
+    // The server's error boxes still open, by their text: the same error again while its box
+    // is open goes to the error list and file only.
+    QHash<QString, QPointer<TwShowbox>> ServerFehlerBoxen;
     // For the link's diagnostic sending: stop the server with its open connections, or start
     // it when it is not running; false when that failed.
     bool ServerStoppen() override;

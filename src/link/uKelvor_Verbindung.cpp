@@ -55,7 +55,7 @@ void TwKelvor::VerbindungEinrichten()
         }
     }
 
-    // Connections from the controller's address always get in; others get a short read time.
+    // Only the controller's lines reach the link; other peers get a short read time.
     TCPServer->SetSteuerung(QHostAddress(SocketIPAddress(host)));
 
     if (!TCPServer->Aktiv() && !TCPServer->Aktivieren()) {
@@ -169,7 +169,15 @@ void TwKelvor::AntiFreezeTimerTimer()
     AntiFreezeTimer->setEnabled(false);
     if (!PendingServerError.isEmpty()) {
         const QString text = std::exchange(PendingServerError, QString());
-        ShowboxOK(QStringLiteral("XQ") + QString::number(TCPServer->Port()), text);
+        ServerFehlerBoxen.removeIf([](const auto &box) { return box.value().isNull() || box.value()->isHidden(); });
+        if (ServerFehlerBoxen.contains(text)) {
+            // A peer that repeats its fault must not pile up boxes.
+            WriteErrorLog(ProgName, text);
+            FehlerEintragen(text);
+        } else {
+            ShowboxOK(QStringLiteral("XQ") + QString::number(TCPServer->Port()), text);
+            ServerFehlerBoxen.insert(text, wShowbox);
+        }
     }
     AntiFreezeTimer->setEnabled(true);
 }

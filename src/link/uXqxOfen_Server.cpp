@@ -6,13 +6,17 @@
 #include "app/Codepage.h"
 #include "app/Sammlung.h"
 #include "app/Zeitgeber.h"
+#include "link/Fremdzeilen.h"
 #include "link/Zeilenpuffer.h"
 #include "link/uXqxOfen.h"
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <array>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -30,6 +34,51 @@ QString peerText(const QHostAddress &peer)
     bool v4 = false;
     const quint32 ip4 = peer.toIPv4Address(&v4);
     return v4 ? QHostAddress(ip4).toString() : peer.toString();
+}
+
+// What came from the connection, as the incoming list shows it.
+QString sichtbar(const TServerVerbindung &verbindung)
+{
+    switch (verbindung.Ende) {
+    case TServerVerbindung::Zeile: return AnsiToString(CtrlCharsVisible(verbindung.Text));
+    case TServerVerbindung::Zeitablauf: return QStringLiteral("ERROR-ReadlnTimeOut");
+    case TServerVerbindung::Lesefehler: break;
+    }
+    return QString();
+}
+
+// Descriptors kept back for a shortage of them.
+void reserveNehmen(std::array<int, 2> &reserve)
+{
+#ifdef Q_OS_UNIX
+    for (int &fd : reserve)
+        if (fd < 0)
+            fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+#else
+    Q_UNUSED(reserve);
+#endif
+}
+
+void reserveFreigeben(std::array<int, 2> &reserve)
+{
+#ifdef Q_OS_UNIX
+    for (int &fd : reserve)
+        if (fd >= 0)
+            ::close(std::exchange(fd, -1));
+#else
+    Q_UNUSED(reserve);
+#endif
+}
+
+// The program's time in milliseconds: real time undone by the time scale.
+qint64 programmZeitMs()
+{
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return qint64(double(start.elapsed()) / TimeScale());
 }
 
 } // namespace
@@ -134,14 +183,29 @@ private:
 };
 
 TAntwortServer::TAntwortServer(QObject *parent)
-    : QObject(parent), m_server(new QTcpServer(this)), m_adresse(StandardAdresse())
+    : QObject(parent), m_server(new QTcpServer(this)), m_adresse(StandardAdresse()),
+      m_annahmePause(new TTimer(this, AnnahmePauseMs, false)),
+      m_fremdZeilen(std::make_unique<TFremdZeilen>(programmZeitMs)),
+      m_fremdNachtrag(new TTimer(this, TFremdZeilen::FensterMs, false))
 {
+    m_annahmePause->setSingleShot(true);
+    m_fremdNachtrag->setGrob(true);
     connect(m_server, &QTcpServer::newConnection, this, &TAntwortServer::NeueVerbindungen);
-    connect(m_server, &QTcpServer::acceptError, this, [this] { emit Fehler(m_server->errorString()); });
+    // The server has stopped accepting by itself.
+    connect(m_server, &QTcpServer::acceptError, this, [this] { AnnahmeGestoert(m_server->errorString()); });
+    connect(m_annahmePause, &TTimer::timeout, this, [this] {
+        if (m_annahme) {
+            reserveNehmen(m_reserve);
+            m_annahme->setEnabled(true);
+        } else if (m_server->isListening())
+            m_server->resumeAccepting();
+    });
+    connect(m_fremdNachtrag, &TTimer::timeout, this, &TAntwortServer::FremdNachtragen);
 }
 
 TAntwortServer::~TAntwortServer()
 {
+    reserveFreigeben(m_reserve);
     for (TLeser *l : std::as_const(m_leser))
         l->abbrechen();
 }
@@ -171,12 +235,16 @@ bool TAntwortServer::Aktivieren()
     m_server->pauseAccepting();
     m_annahme = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
     connect(m_annahme, &QSocketNotifier::activated, this, &TAntwortServer::NeueVerbindungen);
+    reserveNehmen(m_reserve);
 #endif
     return true;
 }
 
 void TAntwortServer::Deaktivieren()
 {
+    m_annahmePause->setEnabled(false);
+    m_annahmeGestoert = false;
+    reserveFreigeben(m_reserve);
     // Before the listening socket it watches is closed.
     delete std::exchange(m_annahme, nullptr);
     m_server->close();
@@ -202,15 +270,23 @@ void TAntwortServer::NeueVerbindungen()
         socklen_t laenge = sizeof adresse;
         const int fd = ::accept(lauscher, reinterpret_cast<sockaddr *>(&adresse), &laenge);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            const int fehler = errno;
+            if (fehler == EINTR || fehler == ECONNABORTED)
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                // As the server itself does: stop taking connections until it is started again.
+            if (fehler != EAGAIN && fehler != EWOULDBLOCK) {
+                // Out of descriptors, memory or buffers: first of all give the error its way to
+                // the error file. The connection stays queued and the notifier would fire at
+                // once again: wait a little for the shortage to end.
+                reserveFreigeben(m_reserve);
                 m_annahme->setEnabled(false);
-                emit Fehler(qt_error_string(errno));
+                AnnahmeGestoert(qt_error_string(fehler));
             }
             return;
         }
+        // The shortage is over once there are descriptors to spare again.
+        reserveNehmen(m_reserve);
+        if (m_reserve[0] >= 0 && m_reserve[1] >= 0)
+            m_annahmeGestoert = false;
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         const QHostAddress peer(reinterpret_cast<const sockaddr *>(&adresse));
         quint16 peerPort = 0;
@@ -218,10 +294,7 @@ void TAntwortServer::NeueVerbindungen()
             peerPort = ntohs(reinterpret_cast<const sockaddr_in *>(&adresse)->sin_port);
         else if (adresse.ss_family == AF_INET6)
             peerPort = ntohs(reinterpret_cast<const sockaddr_in6 *>(&adresse)->sin6_port);
-        if (!Platz(peer)) {
-            ::close(fd);
-            continue;
-        }
+        PlatzMachen();
         auto *s = new QTcpSocket(this);
         if (!s->setSocketDescriptor(fd)) {
             delete s;
@@ -232,45 +305,46 @@ void TAntwortServer::NeueVerbindungen()
     }
 #else
     while (QTcpSocket *s = m_server->nextPendingConnection()) {
-        if (Platz(s->peerAddress()))
-            Annehmen(s, s->peerAddress(), s->peerPort());
-        else
-            delete s;
+        m_annahmeGestoert = false;
+        PlatzMachen();
+        Annehmen(s, s->peerAddress(), s->peerPort());
     }
 #endif
 }
 
 bool TAntwortServer::Fremd(const QHostAddress &peer) const
 {
-    return !m_steuerung.isNull() && !peer.isEqual(m_steuerung, QHostAddress::TolerantConversion);
+    return m_steuerung.isNull() || !peer.isEqual(m_steuerung, QHostAddress::TolerantConversion);
 }
 
-bool TAntwortServer::Platz(const QHostAddress &peer)
+void TAntwortServer::PlatzMachen()
 {
     if (m_leser.size() < MaxVerbindungen) {
-        m_abweisend = false;
-        return true;
+        m_voll = false;
+        return;
     }
-    // Other peers holding every place must not shut the controller out.
-    if (!Fremd(peer)) {
-        TLeser *ruhigster = nullptr;
-        for (TLeser *l : std::as_const(m_leser))
-            if (l->fremd() && (!ruhigster || l->zuletzt() < ruhigster->zuletzt()))
-                ruhigster = l;
-        if (ruhigster) {
-            m_leser.removeOne(ruhigster);
-            ruhigster->abbrechen();
-            ruhigster->deleteLater();
-            return true;
-        }
-    }
-    // Each connection's line is capped, their number must be too. One line for a burst of
-    // refusals, not one per peer.
-    if (!m_abweisend) {
-        m_abweisend = true;
+    // Each connection's line is capped, their number must be too. Peers that hold their places
+    // without a line, from whatever address, must not shut the controller out.
+    TLeser *ruhigster = nullptr;
+    for (TLeser *l : std::as_const(m_leser))
+        if (!ruhigster || l->zuletzt() < ruhigster->zuletzt())
+            ruhigster = l;
+    m_leser.removeOne(ruhigster);
+    ruhigster->abbrechen();
+    ruhigster->deleteLater();
+    // One line for a burst, not one per connection.
+    if (!m_voll) {
+        m_voll = true;
         emit Fehler(QStringLiteral("Max connections exceeded."));
     }
-    return false;
+}
+
+void TAntwortServer::AnnahmeGestoert(const QString &meldung)
+{
+    m_annahmePause->restart();
+    m_annahmePause->setEnabled(true);
+    if (!std::exchange(m_annahmeGestoert, true))
+        emit Fehler(meldung);
 }
 
 void TAntwortServer::Annehmen(QTcpSocket *socket, const QHostAddress &peer, quint16 peerPort)
@@ -285,33 +359,56 @@ void TAntwortServer::Fertig(TLeser *leser, const TServerVerbindung *verbindung)
     if (!m_leser.removeOne(leser))
         return;
     leser->deleteLater();
-    if (verbindung)
-        emit Gelesen(*verbindung);
+    if (!verbindung)
+        return;
+    // A copy: the reader is on its way out.
+    const TServerVerbindung v = *verbindung;
+    emit Gelesen(v);
+    if (v.Fremd)
+        FremdMelden(v);
+}
+
+void TAntwortServer::FremdMelden(const TServerVerbindung &verbindung)
+{
+    int ausgelassen = 0;
+    if (!m_fremdZeilen->Melden(verbindung.PeerIP, ausgelassen))
+        return;
+    m_fremdNachtrag->setEnabled(true);
+    QString text = QStringLiteral("Not from the controller, ignored: \"") + verbindung.PeerIP
+                   + QStringLiteral("\", PeerPort ") + QString::number(verbindung.PeerPort) + QStringLiteral(", Port ")
+                   + QString::number(m_port);
+    if (ausgelassen > 0)
+        text += QStringLiteral(", ") + QString::number(ausgelassen) + QStringLiteral(" lines left out before");
+    text += QStringLiteral(": ")
+            + (verbindung.Ende == TServerVerbindung::Lesefehler ? verbindung.Fehlertext : sichtbar(verbindung));
+    WriteErrorLog(ErrLogName, text);
+}
+
+void TAntwortServer::FremdNachtragen()
+{
+    for (const TFremdZeilen::TNachtrag &n : m_fremdZeilen->Nachtragen())
+        WriteErrorLog(ErrLogName, QStringLiteral("Not from the controller, left out: \"") + n.Peer
+                                      + QStringLiteral("\", Port ") + QString::number(m_port) + QStringLiteral(": ")
+                                      + QString::number(n.Ausgelassen) + QStringLiteral(" lines"));
+    if (m_fremdZeilen->Leer())
+        m_fremdNachtrag->setEnabled(false);
 }
 
 void ServerZeileVerarbeiten(const TServerVerbindung &verbindung, TLinkHost &host, TwXQXOfen *link,
                             quint16 serverPort, QString &pendingError)
 {
-    QByteArray zeile = verbindung.Text;
-    const bool zeitablauf = verbindung.Ende == TServerVerbindung::Zeitablauf;
-    const bool lesefehler = verbindung.Ende == TServerVerbindung::Lesefehler;
-    if (lesefehler)
-        zeile.clear();
-    if (zeitablauf)
-        zeile = "ERROR-ReadlnTimeOut";
-    const QString sichtbar = AnsiToString(CtrlCharsVisible(zeile));
-    host.AntwortEintragen(verbindung.PeerIP + u'-' + sichtbar);
-    // Any host on the network can connect and send anything; what fails from one that is not
-    // the controller is no answer to our command.
-    if (verbindung.Fremd
-        && ::AntwortBeurteilen(zeile, link ? link->BefehlAktuell : NeuerBefehl(), {}).Urteil == TUrteil::Fehler) {
-        WriteErrorLog(ErrLogName, QStringLiteral("Not from the controller, ignored: \"") + verbindung.PeerIP
-                                      + QStringLiteral("\", PeerPort ") + QString::number(verbindung.PeerPort)
-                                      + QStringLiteral(", Port ") + QString::number(serverPort) + QStringLiteral(": ")
-                                      + (lesefehler ? verbindung.Fehlertext : sichtbar));
+    host.AntwortEintragen(verbindung.PeerIP + u'-' + sichtbar(verbindung));
+    // Any host on the network can connect and send anything, well-formed frames too: only the
+    // controller answers our commands.
+    if (verbindung.Fremd)
         return;
-    }
-    if (lesefehler)
+    const bool zeitablauf = verbindung.Ende == TServerVerbindung::Zeitablauf;
+    QByteArray zeile;
+    if (verbindung.Ende == TServerVerbindung::Zeile)
+        zeile = verbindung.Text;
+    else if (zeitablauf)
+        zeile = "ERROR-ReadlnTimeOut";
+    else
         pendingError = verbindung.Fehlertext;
     if (link)
         link->AntwortVerarbeiten(zeile);

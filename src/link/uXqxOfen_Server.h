@@ -7,8 +7,13 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <memory>
+
 class QTcpServer;
 class QTcpSocket;
+class TFremdZeilen;
+class TTimer;
 class TLinkHost;
 class TwXQXOfen;
 
@@ -25,7 +30,7 @@ struct TServerVerbindung
     QString PeerIP;
     quint16 PeerPort = 0;
     QString Fehlertext;
-    // From a peer other than the controller's address (only once that address is known).
+    // From a peer other than the controller's address; every peer while none is set.
     bool Fremd = false;
 };
 
@@ -38,9 +43,11 @@ public:
     static constexpr int LeseZeitMs = 5000;
     // A peer other than the controller has this long for its whole line.
     static constexpr int FremdLeseZeitMs = 1000;
-    // Open connections at most; one beyond is closed at once, unless it comes from the
-    // controller: then the other peer's connection that has been idle longest makes room.
+    // Open connections at most; for one beyond, the connection that has been idle longest
+    // makes room, from whatever address (the controller sends its line at once).
     static constexpr int MaxVerbindungen = 64;
+    // After an accept failed for want of resources (descriptors, memory, buffers).
+    static constexpr int AnnahmePauseMs = 200;
     // Connections the system may hold for the server before it takes them.
     static constexpr int Warteschlange = 4096;
 
@@ -53,7 +60,7 @@ public:
     QHostAddress Adresse() const { return m_adresse; }
     quint16 Port() const { return m_port; }
     void SetPort(quint16 port) { m_port = port; }
-    // The controller's address; a null address makes no peer a foreign one.
+    // The controller's address; only its lines reach the link. While it is null, none does.
     void SetSteuerung(const QHostAddress &adresse) { m_steuerung = adresse; }
     QHostAddress Steuerung() const { return m_steuerung; }
 
@@ -69,18 +76,22 @@ signals:
     // One per connection that delivered a line, timed out or failed; a connection closed
     // by the peer before a whole line came delivers nothing.
     void Gelesen(const TServerVerbindung &verbindung);
-    // A connection could not be accepted, or connections were refused for want of room
-    // (once until one is accepted again).
+    // Accepting failed (once until an accept succeeds again), or the places were full and a
+    // connection had to make room (once until there is room again).
     void Fehler(const QString &meldung);
 
 private:
     class TLeser;
     void NeueVerbindungen();
-    // Takes an accepted connection with the peer as accept gave it; false when refused.
+    // Takes an accepted connection with the peer as accept gave it.
     void Annehmen(QTcpSocket *socket, const QHostAddress &peer, quint16 peerPort);
     bool Fremd(const QHostAddress &peer) const;
-    bool Platz(const QHostAddress &peer);
+    void PlatzMachen();
+    void AnnahmeGestoert(const QString &meldung);
     void Fertig(TLeser *leser, const TServerVerbindung *verbindung);
+    // The error-file line for the line of a foreign peer, unless its peer had one too recently.
+    void FremdMelden(const TServerVerbindung &verbindung);
+    void FremdNachtragen();
 
     QTcpServer *m_server;
     class QSocketNotifier *m_annahme = nullptr;
@@ -90,13 +101,20 @@ private:
     QList<TLeser *> m_leser;
     // Counts up with every accept and every read: the smallest mark is the longest idle.
     quint64 m_takt = 0;
-    bool m_abweisend = false;
+    bool m_voll = false;
+    bool m_annahmeGestoert = false;
+    // Descriptors kept back for a shortage of them and given up when it comes: the error's
+    // way to the error file takes one, a checking build's memory probe on that way a pipe.
+    std::array<int, 2> m_reserve{-1, -1};
+    TTimer *m_annahmePause;
+    std::unique_ptr<TFremdZeilen> m_fremdZeilen;
+    TTimer *m_fremdNachtrag;
 };
 
 // What the server does with one connection, in this order: the incoming list, the link, and
 // for a read that timed out the error line. A read that failed otherwise hands the link an
-// empty line and leaves its reason in `pendingError` for the main window to show. A line that
-// the answer check calls a failure, from a foreign peer, goes after the incoming list to the
-// error file alone: it never counts against the command in flight and shows no box.
+// empty line and leaves its reason in `pendingError` for the main window to show. Anything
+// from a foreign peer goes to the incoming list alone (the server writes it to the error
+// file): it never reaches the link and shows no box.
 void ServerZeileVerarbeiten(const TServerVerbindung &verbindung, TLinkHost &host, TwXQXOfen *link,
                             quint16 serverPort, QString &pendingError);

@@ -59,17 +59,51 @@ struct TSprachDatei
 {
     QHash<QString, QHash<QString, QByteArray>> werte;
     bool utf8 = false;
+    // Past the bound, so not read: it holds nothing.
+    bool zuGross = false;
 };
+
+// No real language file comes near this size; a larger one is neither read nor replaced.
+constexpr qsizetype kMaxSprachDatei = 4 * 1024 * 1024;
+const QString kZuGross = QStringLiteral("%1 ist größer als 4 MB und wird nicht %2");
+
+enum class TGelesen { Ganz, Fehlt, Fehler, ZuGross };
+
+// The whole file, read no further than one byte past the bound.
+TGelesen bisZurGrenze(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? TGelesen::Fehler : TGelesen::Fehlt;
+    while (bytes.size() <= kMaxSprachDatei) {
+        const QByteArray teil = f.read(kMaxSprachDatei + 1 - bytes.size());
+        if (teil.isEmpty())
+            break;
+        bytes += teil;
+    }
+    if (f.error() != QFileDevice::NoError)
+        return TGelesen::Fehler;
+    if (bytes.size() > kMaxSprachDatei) {
+        bytes.clear();
+        return TGelesen::ZuGross;
+    }
+    return TGelesen::Ganz;
+}
 
 TSprachDatei einlesen(const QString &path)
 {
     TSprachDatei d;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    switch (bisZurGrenze(path, bytes)) {
+    case TGelesen::Ganz: break;
+    case TGelesen::ZuGross:
+        d.zuGross = true;
+        WriteErrorLog(QString(), kZuGross.arg(path, QStringLiteral("gelesen")));
         return d;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return d;
+    case TGelesen::Fehlt:
+    case TGelesen::Fehler: return d;
+    }
     if (bytes.startsWith(kBom)) {
         bytes.remove(0, kBom.size());
         d.utf8 = true;
@@ -146,27 +180,33 @@ QString sprachPfad(const QString &file)
     return dir + ohneGrossKlein(dir, file, QDir::Files);
 }
 
-// The stored text, or "#ERR" when there is none.
-QString lookup(const QString &file, const QString &section, const QString &key, TCodepage cp = kDeutsch)
+// The file as this window's translation sees it.
+TSprachDatei datei(const QString &file)
 {
-    TSprachDatei einzeln;
-    const TSprachDatei *d = &einzeln;
-    if (g_puffer) {
-        auto it = g_puffer->dateien.find(file);
-        if (it == g_puffer->dateien.end())
-            it = g_puffer->dateien.insert(file, einlesen(sprachPfad(file)));
-        d = &*it;
-    } else {
-        einzeln = einlesen(sprachPfad(file));
-    }
-    const auto bytes = [&](const QString &s) { return d->utf8 ? s.toUtf8() : StringToAnsi(s, cp); };
-    const auto abschnitt = d->werte.constFind(gefaltet(bytes(section)));
-    if (abschnitt == d->werte.cend())
+    if (!g_puffer)
+        return einlesen(sprachPfad(file));
+    auto it = g_puffer->dateien.find(file);
+    if (it == g_puffer->dateien.end())
+        it = g_puffer->dateien.insert(file, einlesen(sprachPfad(file)));
+    return *it;
+}
+
+// The stored text, or "#ERR" when there is none.
+QString lookup(const TSprachDatei &d, const QString &section, const QString &key, TCodepage cp = kDeutsch)
+{
+    const auto bytes = [&](const QString &s) { return d.utf8 ? s.toUtf8() : StringToAnsi(s, cp); };
+    const auto abschnitt = d.werte.constFind(gefaltet(bytes(section)));
+    if (abschnitt == d.werte.cend())
         return kErrText;
     const auto wert = abschnitt->constFind(gefaltet(bytes(key)));
     if (wert == abschnitt->cend())
         return kErrText;
-    return d->utf8 ? QString::fromUtf8(*wert) : AnsiToString(*wert, cp);
+    return d.utf8 ? QString::fromUtf8(*wert) : AnsiToString(*wert, cp);
+}
+
+QString lookup(const QString &file, const QString &section, const QString &key, TCodepage cp = kDeutsch)
+{
+    return lookup(datei(file), section, key, cp);
 }
 
 // Every key of one call goes into the file in one whole-file write, so a write cut short
@@ -176,12 +216,14 @@ void write(const QString &file, std::initializer_list<std::array<QString, 3>> ei
     const QString path = sprachPfad(file);
     if (g_puffer)
         g_puffer->dateien.remove(file);
-    TIniDatei ini;
     QByteArray alt;
-    bool ok = ini.load(path, &alt) || !QFileInfo::exists(path); // never replace a file it cannot read
+    const TGelesen gelesen = bisZurGrenze(path, alt);
+    if (gelesen == TGelesen::ZuGross)
+        throw TSprachDateiFehler(kZuGross.arg(path, QStringLiteral("geschrieben")).toStdString());
+    // Never replace a file it cannot read; a missing one is made anew.
+    const bool ok = gelesen != TGelesen::Fehler;
     const bool utf8 = alt.startsWith(kBom);
-    if (utf8)
-        ini = TIniDatei::fromBytes(alt.mid(kBom.size()));
+    TIniDatei ini = TIniDatei::fromBytes(utf8 ? alt.mid(kBom.size()) : alt);
     const auto bytes = [&](const QString &s) { return utf8 ? s.toUtf8() : StringToAnsi(s, kDeutsch); };
     for (const auto &[section, key, value] : eintraege)
         ini.writeString(bytes(section), bytes(key), ProfilWert(bytes(value)));
@@ -283,7 +325,11 @@ QString TranslateText(const QString &section, const QString &key, const QString 
     }
     k = PadKey(k);
     const TCodepage cp = sprachCodepage();
-    const QString translated = lookup(QStringLiteral("Master.") + language, section, k, cp);
+    const TSprachDatei sprachDatei = datei(QStringLiteral("Master.") + language);
+    // Unread, it cannot tell which texts are missing either.
+    if (sprachDatei.zuGross)
+        return text;
+    const QString translated = lookup(sprachDatei, section, k, cp);
     if (lookup(kMasterIgnore, section, k) != kErrText)
         return marked ? QStringLiteral("#no#") + text : text;
     if (translated != kErrText)

@@ -74,6 +74,11 @@ private slots:
     void deutschVonAnfangAn()
     {
         QCOMPARE(frage(), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("Abbrechen")}));
+#if defined(__SANITIZE_THREAD__)
+        // Qt's file dialog starts a file-system model thread of its own, whose locking the
+        // race check cannot see; the normal run covers the dialog's texts.
+        QSKIP("Qt's file dialog has a thread of its own (QFileInfoGatherer)");
+#endif
         QCOMPARE(dateiDialog(TFileDialogKind::Open),
                  (QStringList{QStringLiteral("Öffnen"), QStringLiteral("Suchen in:"), QStringLiteral("Datei&name:"),
                               QStringLiteral("Dateien des Typs:"), QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
@@ -114,7 +119,9 @@ private slots:
         sprache(QStringLiteral("Klingonisch"));
         QCOMPARE(frage().first(), QStringLiteral("&Ja"));
         sprache(QVariant());
+#if !defined(__SANITIZE_THREAD__)
         QCOMPARE(dateiDialog(TFileDialogKind::Open).first(), QStringLiteral("Öffnen"));
+#endif
     }
 };
 

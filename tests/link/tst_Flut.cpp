@@ -1,9 +1,11 @@
 // The real main window against the stand-in controller while other hosts flood its answer
 // server: peers that trickle a byte a second and a burst of connects. Every command by hand
-// must go and be answered exactly as without them.
+// must go and be answered exactly as without them. A fault repeated from the controller's own
+// address does not pile up boxes.
 #include "support/LinkTestHilfe.h"
 #include "support/Steuerung.h"
 
+#include "app/uShowbox.h"
 #include "link/uKelvor.h"
 
 #include <QListWidget>
@@ -201,6 +203,46 @@ private slots:
         for (int i = fehlerVorher; i < w->LBError->count(); ++i)
             QVERIFY2(w->LBError->item(i)->text().endsWith(QStringLiteral("-ThreadError01:Max connections exceeded.")),
                      qPrintable(w->LBError->item(i)->text()));
+    }
+
+    void zuLangEineBox()
+    {
+        // While the box of a server error is open, the same error again goes to the error list
+        // and file only; once the box is closed, it gets one again.
+        u = std::make_unique<TSteuerungsUmgebung>();
+        QVERIFY2(u->starten(0.1), qPrintable(u->grund));
+        w = u->env().oeffnen({QStringLiteral("QUAMP")}, true);
+        const QString text = QStringLiteral("Max line length exceeded.");
+        int gesendet = 0;
+        const auto zuLang = [&] {
+            QTcpSocket s;
+            s.setProxy(QNetworkProxy::NoProxy);
+            s.bind(QHostAddress(QStringLiteral("127.0.0.2")));
+            s.connectToHost(u->pc, u->port);
+            s.write(QByteArray(TAntwortServer::MaxZeile + 10, 'x'));
+            ++gesendet;
+            return warte([&] { return w->LBIn->count() == gesendet && w->PendingServerError.isEmpty(); });
+        };
+        const auto imFehlerfenster = [&] {
+            int n = 0;
+            for (int i = 0; i < w->LBError->count(); ++i)
+                n += w->LBError->item(i)->text().endsWith(u'-' + text);
+            return n;
+        };
+        QVERIFY(zuLang());
+        QCOMPARE(u->env().dialoge().boxes().size(), 1);
+        QCOMPARE(u->env().dialoge().boxes().first().caption, QStringLiteral("XQ") + QString::number(u->port));
+        QPointer<TwShowbox> box = wShowbox;
+        QVERIFY(zuLang());
+        QVERIFY(zuLang());
+        QCOMPARE(u->env().dialoge().boxes().size(), 1);
+        QCOMPARE(imFehlerfenster(), 2);
+        QCOMPARE(Fehlerdatei().count(text), 2);
+        box->close();
+        QVERIFY(warte([&] { return box.isNull(); }));
+        QVERIFY(zuLang());
+        QCOMPARE(u->env().dialoge().boxes().size(), 2);
+        QCOMPARE(imFehlerfenster(), 2);
     }
 };
 

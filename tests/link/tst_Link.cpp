@@ -422,8 +422,8 @@ void tst_Link::einrichten()
 
 void tst_Link::fremdeZeile_data()
 {
-    // What a second peer on the program's port sends after the command was answered; "" holds
-    // the connection open until the read time ends it.
+    // What a second connection from the controller's address sends after the command was
+    // answered; "" holds the connection open until the read time ends it.
     QTest::addColumn<QByteArray>("zeile");
     QTest::addColumn<QString>("fehler");
     QTest::addColumn<char>("quittung");   // what the link acknowledges with, 0 for nothing
@@ -445,7 +445,7 @@ void tst_Link::fremdeZeile()
         SetTimeScale(kSchnell);   // the server's read time
     QTcpSocket peer;
     peer.setProxy(QNetworkProxy::NoProxy);
-    peer.bind(QHostAddress(QStringLiteral("127.0.0.4")));
+    peer.bind(kSteuerung);
     peer.connectToHost(kPc, a->port);
     if (!zeile.isEmpty())
         peer.write(zeile + '\n');
@@ -529,8 +529,9 @@ void tst_Link::adresseBeimAnnehmen()
 
 void tst_Link::hoechstens64Verbindungen()
 {
-    // Connections held open (their read time far off) count until the cap; one beyond is
-    // closed at once, and a burst of them gives one error line.
+    // Connections held open (their read time far off) count until the cap; for each one beyond
+    // the one idle longest is closed, from the controller's own address too, and a burst of
+    // them gives one error line.
     SetTimeScale(10);
     QSignalSpy fehler(&a->server, &TAntwortServer::Fehler);
     std::vector<std::unique_ptr<QTcpSocket>> peers;
@@ -538,7 +539,11 @@ void tst_Link::hoechstens64Verbindungen()
         for (int i = 0; i < n; ++i) {
             peers.push_back(std::make_unique<QTcpSocket>());
             peers.back()->setProxy(QNetworkProxy::NoProxy);
+            peers.back()->bind(kSteuerung);
             peers.back()->connectToHost(kPc, a->port);
+            // One at a time, so that the order of their accepts is known.
+            QVERIFY(warte([&] { return a->server.OffeneVerbindungen() == qMin<qsizetype>(peers.size(), TAntwortServer::MaxVerbindungen)
+                                       && peers.back()->state() == QAbstractSocket::ConnectedState; }));
         }
     };
     const auto verbunden = [&](qsizetype von, qsizetype bis, QAbstractSocket::SocketState zustand) {
@@ -548,21 +553,22 @@ void tst_Link::hoechstens64Verbindungen()
         return true;
     };
     verbinden(TAntwortServer::MaxVerbindungen);
-    QVERIFY(warte([&] { return a->server.OffeneVerbindungen() == TAntwortServer::MaxVerbindungen; }));
+    QCOMPARE(fehler.size(), 0);
     verbinden(6);
-    QVERIFY(warte([&] { return verbunden(64, 70, QAbstractSocket::UnconnectedState); }));
-    QVERIFY(verbunden(0, 64, QAbstractSocket::ConnectedState));
+    QVERIFY(warte([&] { return verbunden(0, 6, QAbstractSocket::UnconnectedState); }));
+    QVERIFY(verbunden(6, 70, QAbstractSocket::ConnectedState));
     QCOMPARE(a->server.OffeneVerbindungen(), TAntwortServer::MaxVerbindungen);
     QCOMPARE(fehler.size(), 1);
     QCOMPARE(fehler.first().first().toString(), QStringLiteral("Max connections exceeded."));
 
-    // A place freed is taken; the next refusal is a new burst.
-    peers[0]->abort();
+    // A place freed is taken without closing another; the next one beyond is a new burst.
+    peers[10]->abort();
     QVERIFY(warte([&] { return a->server.OffeneVerbindungen() == TAntwortServer::MaxVerbindungen - 1; }));
     verbinden(1);
-    QVERIFY(warte([&] { return a->server.OffeneVerbindungen() == TAntwortServer::MaxVerbindungen; }));
+    QVERIFY(verbunden(6, 10, QAbstractSocket::ConnectedState));
+    QCOMPARE(fehler.size(), 1);
     verbinden(1);
-    QVERIFY(warte([&] { return peers.back()->state() == QAbstractSocket::UnconnectedState; }));
+    QVERIFY(warte([&] { return peers[6]->state() == QAbstractSocket::UnconnectedState; }));
     QCOMPARE(fehler.size(), 2);
     // None of them reached the link.
     QCOMPARE(a->host.antworten, QStringList());
@@ -590,9 +596,8 @@ QStringList Ignoriert()
 void tst_Link::steuerungKommtHinein()
 {
     // Other peers hold every place (their read time far off); the controller's answer still
-    // gets in, in the place of the one that has been idle longest, and no refusal is reported.
+    // gets in, in the place of the one that has been idle longest, with one line for the burst.
     SetTimeScale(10);
-    a->server.SetSteuerung(kSteuerung);
     QSignalSpy fehler(&a->server, &TAntwortServer::Fehler);
     std::vector<std::unique_ptr<QTcpSocket>> peers;
     for (int i = 0; i < TAntwortServer::MaxVerbindungen; ++i)
@@ -610,17 +615,26 @@ void tst_Link::steuerungKommtHinein()
     for (size_t i = 0; i < peers.size(); ++i)
         QVERIFY2(i == 1 || peers[i]->state() == QAbstractSocket::ConnectedState, qPrintable(QString::number(i)));
     QCOMPARE(Woerter(a->sim), (QStringList{"PING", "TRX ACK"}));
-    QCOMPARE(fehler.size(), 0);
+    QCOMPARE(fehler.size(), 1);
     QCOMPARE(a->host.fehler, QStringList());
 
-    // With every place held by the controller's own address, one more is refused as before.
+    // Peers on the controller's own address that hold every place keep its answer out no more:
+    // one of them makes room, quietly, and nothing counts against the command.
     peers.clear();
     QVERIFY(warte([&] { return a->server.OffeneVerbindungen() == 0; }));
-    for (int i = 0; i <= TAntwortServer::MaxVerbindungen; ++i)
+    for (int i = 0; i < TAntwortServer::MaxVerbindungen; ++i)
         peers.push_back(Verbinden(kSteuerung, a->port));
-    QVERIFY(warte([&] { return peers.back()->state() == QAbstractSocket::UnconnectedState || fehler.size() == 1; }));
-    QVERIFY(warte([&] { return fehler.size() == 1; }));
-    QCOMPARE(a->server.OffeneVerbindungen(), TAntwortServer::MaxVerbindungen);
+    QVERIFY(warte([&] { return a->server.OffeneVerbindungen() == TAntwortServer::MaxVerbindungen; }));
+    a->reihe(SB_PING);
+    QVERIFY(warte([&] {
+        return a->enden.size() == 2 && !a->link->SendenBeschaeftigt() && a->sim.acknowledgements('\x06') == 2;
+    }));
+    QCOMPARE(a->enden, (QStringList{"PING:Beantwortet", "PING:Beantwortet"}));
+    QCOMPARE(std::count_if(peers.begin(), peers.end(),
+                           [](const auto &p) { return p->state() != QAbstractSocket::UnconnectedState; }),
+             TAntwortServer::MaxVerbindungen - 1);
+    QCOMPARE(a->host.fehler, QStringList());
+    QCOMPARE(a->host.antworten.size(), 2);
 }
 
 void tst_Link::fremdeNurKurz()
@@ -628,7 +642,6 @@ void tst_Link::fremdeNurKurz()
     // A silent peer from another address is closed after its short read time; one from the
     // controller's address, connected before it, keeps the whole read time.
     QVERIFY2(neuStarten(kSchnell), qPrintable(a->grund));
-    a->server.SetSteuerung(kSteuerung);
     QList<TServerVerbindung> gelesen;
     QList<int> offen;
     connect(&a->server, &TAntwortServer::Gelesen, this, [&](const TServerVerbindung &v) {
@@ -661,14 +674,13 @@ void tst_Link::fremdeFehlerZaehltNicht()
     // While BPL2 waits for its answer, other peers send a broken line, stay silent and
     // overflow the line cap: each goes to the error file, none counts against the command,
     // none is acknowledged to the controller or shown in a box.
-    a->server.SetSteuerung(kSteuerung);
     a->sim.setAnswersHeld(true);
     a->reihe(Befehl("SB_BPLI"));
     QVERIFY(warte([&] { return a->sim.count("BPL2") == 1 && a->link->AntwortErwartet(); }));
     const auto kaputt = Verbinden(kFremd, a->port);
     kaputt->write("hello\n");
-    const auto still = Verbinden(kFremd, a->port);
-    const auto lang = Verbinden(kFremd, a->port);
+    const auto still = Verbinden(QHostAddress(QStringLiteral("127.0.0.10")), a->port);
+    const auto lang = Verbinden(QHostAddress(QStringLiteral("127.0.0.11")), a->port);
     lang->write(QByteArray(TAntwortServer::MaxZeile + 10, 'x'));
     QVERIFY(warte([&] { return Ignoriert().size() == 3; }));
     a->sim.setAnswersHeld(false);

@@ -22,6 +22,7 @@ bool TLinkAufbau::starten()
 {
     // Another test may take the port between the search and the listening: search again.
     server.SetAdresse(kPc);
+    server.SetSteuerung(kSteuerung);
     for (int versuch = 0; versuch < 10 && !sim.isListening(); ++versuch) {
         server.Deaktivieren();
         port = FreierPort();

@@ -286,6 +286,31 @@ private slots:
         // Ignored keys are no missing entries.
         QVERIFY(!QFile::exists(lang(QStringLiteral("_Missing.English"))));
     }
+
+    // Markup in a language file, a controller line or a file name shows as the characters it is.
+    void fremderTextBleibtText()
+    {
+        const char *const markupText = "<b style=\"color:green\"> - Backprogramm erfolgreich &uuml;bertragen!</b>";
+        const QString markup = s(markupText);
+        schreiben(QStringLiteral("Master.English"),
+                  abschnitt("TwXQXGesamtListe", EditorKeys(), true, {"TwXQXGesamtListe/LPrgName.Caption"},
+                            {{"LPrgName.Caption", "<i>Name</i>"}})
+                      + abschnitt("TwShowbox", ShowboxKeys(), true, {"TwShowbox/Label5.Caption"},
+                                  {{"Label5.Caption", markupText}}));
+        TwKelvor *w = starten(QStringLiteral("English"));
+        ShowboxOK(QStringLiteral("XQ2601"), QStringLiteral("ERROR") + markup);
+        QCOMPARE(wShowbox->Label1->text(), QStringLiteral("ERROR") + markup);
+        QCOMPARE(wShowbox->Label5->text(), markup);
+        QCOMPARE(wXQXGesamtListe->LPrgName->text(), s("<i>Name</i>"));
+        const std::unique_ptr<QMessageBox> box = MessageBoxBauen(nullptr, {TBoxKind::Warning, s("Fehler"), markup, QMessageBox::Ok, true});
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QStringList reich;
+        for (QWidget *fenster : std::initializer_list<QWidget *>{w, wXQXGesamtListe, wXQXNachtStarts, wShowbox})
+            for (const QLabel *l : fenster->findChildren<QLabel *>())
+                if (l->window() == fenster && l->textFormat() != Qt::PlainText)
+                    reich << fenster->objectName() + u'.' + l->objectName();
+        QVERIFY2(reich.isEmpty(), qPrintable(reich.join(u' ')));
+    }
 };
 
 QTEST_MAIN(TstFenster)

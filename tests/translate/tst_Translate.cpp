@@ -324,6 +324,43 @@ private slots:
         QVERIFY(!boxes[0].modal);
         QVERIFY(boxes[0].text.endsWith(QStringLiteral("MASTER.LANG kann nicht geschrieben werden")));
     }
+
+    // No real language file reaches 4 MB: a larger one is not read, and never replaced.
+    void oversizeFilesAreNeitherReadNorWritten()
+    {
+        const auto aufgefuellt = [](const QByteArray &kopf, qsizetype groesse) {
+            QByteArray datei = kopf;
+            while (datei.size() < groesse)
+                datei += "; " + QByteArray(qMin<qsizetype>(98, groesse - datei.size()), 'x') + "\r\n";
+            return datei.left(groesse);
+        };
+        const QByteArray english = "[TwShowbox]\r\nCancelBtn.Caption_____________=Cancel\r\n";
+        // At the bound it is read.
+        schreiben(QStringLiteral("Master.English"), aufgefuellt(english, 4 * 1024 * 1024));
+        start(QStringLiteral("English"), false);
+        ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("Meldung"), 1000);
+        QCOMPARE(wShowbox->CancelBtn->text(), QStringLiteral("Cancel"));
+
+        // One byte beyond: the box keeps its German texts, nothing is recorded as missing.
+        const QByteArray gross = aufgefuellt(english, 4 * 1024 * 1024 + 1);
+        schreiben(QStringLiteral("Master.English"), gross);
+        start(QStringLiteral("English"), true);
+        ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("Meldung"), 1000);
+        QCOMPARE(wShowbox->CancelBtn->text(), QStringLiteral("Abbrechen"));
+        QVERIFY(!QFile::exists(lang(QStringLiteral("_Missing.English"))));
+        QVERIFY(heuteFehlerdatei().contains("Master.English ist gr\xF6\xDF" "er als 4 MB und wird nicht gelesen"));
+        QCOMPARE(env->dialoge().boxes().size(), 2);
+
+        // Collecting leaves such a master file as it is and says so.
+        schreiben(QStringLiteral("MASTER.LANG"), gross);
+        start(QString(), true);
+        ShowboxTimed(QStringLiteral("Fehler"), QStringLiteral("Meldung"), 1000);
+        QCOMPARE(lesen(QStringLiteral("MASTER.LANG")), gross);
+        QVERIFY(heuteFehlerdatei().contains("MASTER.LANG ist gr\xF6\xDF" "er als 4 MB und wird nicht geschrieben"));
+        // Its one message besides the box, as for any file that cannot be written.
+        QCOMPARE(env->dialoge().boxes().size(), 4);
+        QVERIFY(env->dialoge().boxes()[2].text.endsWith(QStringLiteral("MASTER.LANG ist größer als 4 MB und wird nicht geschrieben")));
+    }
 };
 
 QTEST_MAIN(TstTranslate)
