@@ -77,9 +77,13 @@ private slots:
         TBoxRequest box;
         box.staysOnTop = true;
         QVERIFY(obenAuf(MessageBoxBauen(&haupt, box).get()));
+#if !defined(__SANITIZE_THREAD__)
+        // A real file dialog starts Qt's file-system model thread, whose locking the race check
+        // cannot see; the normal run covers it.
         TFileRequest datei;
         datei.staysOnTop = true;
         QVERIFY(obenAuf(DateiDialogBauen(&haupt, datei).get()));
+#endif
         // A window made for a hidden owner runs for the window the user works in, then goes back.
         QDialog fenster(&versteckt);
         QString waehrend;
