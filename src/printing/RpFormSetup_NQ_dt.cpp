@@ -33,6 +33,8 @@ TRPSetupForm_NQ_dt::TRPSetupForm_NQ_dt(QWidget *parent) : QDialog(parent)
 
     gbDrucker = named(new QGroupBox(QStringLiteral("Gewählter Drucker"), this), "gbDrucker");
     lDrucker = named(new QLabel(QStringLiteral("(kein)"), gbDrucker), "lDrucker");
+    // A printer name comes from the system: never markup.
+    lDrucker->setTextFormat(Qt::PlainText);
     bSetup = named(new QPushButton(QStringLiteral("&Setup"), gbDrucker), "bSetup");
     lDruckerUngueltig = named(new QLabel(QStringLiteral("Standarddrucker ungültig."), gbDrucker), "lDruckerUngueltig");
     lDruckerUngueltig->hide();

@@ -80,6 +80,8 @@ private slots:
         QVERIFY(muster.findText(QStringLiteral("Adobe Acrobat (PDF)")) >= 0);
         QVERIFY2(s->cbFormat->width() >= muster.sizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(s->cbFormat->width()).arg(muster.sizeHint().width())));
+        // The printer's name comes from the system and is shown as it stands.
+        QCOMPARE(s->lDrucker->textFormat(), Qt::PlainText);
         s->hide();
     }
 
