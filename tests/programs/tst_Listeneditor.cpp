@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <QtWidgets>
 #include <memory>
+#include <type_traits>
 
 namespace {
 const QString Achtung = QStringLiteral("ACHTUNG");
@@ -38,6 +39,10 @@ bool rot(const QLabel *l)
     return l->palette().color(QPalette::Window) == QColor(255, 0, 0);
 }
 } // namespace
+
+// True when code outside the editor may use `ausdruck` on an editor `w`.
+#define ERREICHBAR(ausdruck)                                                                                        \
+    std::is_invocable_v<decltype([](auto &w) -> decltype((void)(ausdruck)) {}), TwXQXGesamtListe &>
 
 class TstListeneditor : public QObject
 {
@@ -84,6 +89,26 @@ private slots:
         QCOMPARE(env->dialoge().unexpected(), 0);
         w = nullptr;
         env.reset();
+    }
+
+    // Other code finds the components by their objectName; of the data and the handlers it
+    // reaches what the main window uses and the tests read, nothing else.
+    void schnittstelle()
+    {
+        QVERIFY(!ERREICHBAR(w.SG1));
+        QVERIFY(!ERREICHBAR(w.SendenPrgListe));
+        QVERIFY(!ERREICHBAR(w.Memo1));
+        QVERIFY(!ERREICHBAR(w.BPrgListe));
+        QVERIFY(!ERREICHBAR(w.PrgGeaendert));
+        QVERIFY(!ERREICHBAR(w.ListeDateiName));
+        QVERIFY(!ERREICHBAR(w.CancelClick()));
+        QVERIFY(!ERREICHBAR(w.ListeSpeichern1Click()));
+        QVERIFY(!ERREICHBAR(w.Nummer()));
+        QVERIFY(ERREICHBAR(w.Programmliste()));
+        QVERIFY(ERREICHBAR(w.Beschaeftigt()));
+        QVERIFY(ERREICHBAR(w.ListeEmpfangen1Click()));
+        QVERIFY(ERREICHBAR(w.OpenDialog));
+        QVERIFY(ERREICHBAR(w.Stand()));
     }
 
     void aufbau()
