@@ -5,12 +5,14 @@
 #include "bench/Messen.h"
 #include "bench/Programmlauf.h"
 
+#include "app/StringGrid.h"
 #include "link/uKelvor.h"
 #include "link/uXQXKonstanten.h"
 #include "programs/uXQXGesamtListe.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -101,17 +103,20 @@ int listeneditorKind(int argc, char **argv)
             melden();
             return;
         }
+        // The name grid and the number, found by their names.
+        auto *namen = w->findChild<TStringGrid *>(QStringLiteral("NamenListe"));
+        const auto *nummer = w->findChild<QSpinBox *>(QStringLiteral("NrWahl"));
         const int nr = 2 + (i * 67) % (LetztesProgramm - 1);
-        QTableWidgetItem *zelle = w->NamenListe->item(nr + 1, 1);
-        w->NamenListe->scrollToItem(zelle);
-        QTimer::singleShot(100, w, [&, w, zelle, nr, i] {
-            const QPoint punkt = w->NamenListe->visualItemRect(zelle).center();
-            QWidget *feld = w->NamenListe->viewport();
+        QTableWidgetItem *zelle = namen->item(nr + 1, 1);
+        namen->scrollToItem(zelle);
+        QTimer::singleShot(100, w, [&, w, namen, nummer, zelle, nr, i] {
+            const QPoint punkt = namen->visualItemRect(zelle).center();
+            QWidget *feld = namen->viewport();
             const QPointF global = feld->mapToGlobal(QPointF(punkt));
             const qint64 t0 = MonotonNs();
-            gemalt->warten([&, w, nr, i, t0] {
+            gemalt->warten([&, nummer, nr, i, t0] {
                 zeiten << (MonotonNs() - t0) / 1e6;
-                richtig += w->Nummer() == nr;
+                richtig += nummer->value() == nr;
                 wechseln(i + 1);
             });
             QMouseEvent druck(QEvent::MouseButtonPress, QPointF(punkt), global, Qt::LeftButton, Qt::LeftButton,
@@ -125,14 +130,15 @@ int listeneditorKind(int argc, char **argv)
     };
     kelvor = ProgrammStarten(ort, {}, [&] {
         TwXQXGesamtListe *w = wXQXGesamtListe;
+        auto liste = std::make_unique<TBackprogrammListe>();
         for (int i = 1; i <= LetztesProgramm; ++i)
-            w->BPrgListe[size_t(i)] = vollesProgramm(i);
-        for (int i = 0; i < BPrgListeAnzahl; ++i)
-            w->BPrgNamen[size_t(i)] = w->BPrgListe[size_t(i)].Name.text();
+            (*liste)[size_t(i)] = vollesProgramm(i);
+        const QString datei = ort.Ordner + QStringLiteral("/voll.XQR");
         gemalt = std::make_unique<TGemaltMelder>(w);
         new TSichtbarMelder(w, [&] { QTimer::singleShot(500, kelvor, [&] { wechseln(0); }); });
-        // As loading a list file does: the names, the window shown, program 1.
-        w->ListeAnzeigen(1);
+        // A list file opened: the names, the window shown, program 1.
+        if (!BPrgListeSpeichern(datei, *liste) || !w->ListeDateiOeffnen(datei))
+            kelvor->close();
     });
     const int rc = app.exec();
     SetDialogHook(nullptr);

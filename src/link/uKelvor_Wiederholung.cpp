@@ -78,7 +78,7 @@ void TwKelvor::RepeatTimerTimer()
             RepeatBprgSend->setChecked(false);
         // Only the list of the file goes out; a file that was not taken over sends nothing.
         if (RepeatBprgSend->isChecked() && editor && editor->ListeDateiOeffnen(RepListFile))
-            editor->ListeSenden(editor->BPrgListe);
+            editor->ListeSenden(editor->Programmliste());
         if (RepeatBprgRead->isChecked())
             RepSendNext = false;
     } else {

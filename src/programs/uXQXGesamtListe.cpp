@@ -276,6 +276,24 @@ void TwXQXGesamtListe::StartTimerTimer()
 
 // ---- program list ----------------------------------------------------------------------------
 
+TwXQXGesamtListe::TStand TwXQXGesamtListe::Stand() const
+{
+    TStand s;
+    s.PrgGeaendert = PrgGeaendert;
+    s.ListeGeaendert = ListeGeaendert;
+    s.ListeDateiName = ListeDateiName;
+    s.GemerkteNr = GemerkteNr;
+    s.FreierPlatz = FreierPlatz();
+    s.AusgSpalteEin = AusgSpalteEin;
+    s.TxtAchtung = TxtAchtung;
+    s.BPrgNamen = BPrgNamen;
+    s.AktBPrg = AktBPrg;
+    s.KopieVon = KopieVon;
+    s.KopieBis = KopieBis;
+    s.Zwischenablage = Zwischenablage;
+    return s;
+}
+
 int TwXQXGesamtListe::Nummer() const
 {
     return NrWahl->value();

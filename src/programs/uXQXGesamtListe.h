@@ -61,6 +61,88 @@ public:
     explicit TwXQXGesamtListe(QWidget *parent = nullptr);
     ~TwXQXGesamtListe() override;
 
+    // ==== what the main window uses (its close and its repeat test) ====
+    // The list, read only.
+    const TBackprogrammListe &Programmliste() const { return BPrgListe; }
+    // A transfer of the editor or of its link runs, or what one brought waits for its
+    // evaluation. No transfer starts and the window does not close while it holds.
+    bool Beschaeftigt() const;
+    // Reads a ".XQR" file and takes it over; true when the list was taken over.
+    bool ListeDateiOeffnen(const QString &Dateiname);
+    // A write-all of a copy of `Liste`, without the list check, the question and the success
+    // box; false when a transfer runs.
+    bool ListeSenden(const TBackprogrammListe &Liste);
+    // The read-all after the save question; false when it did not start.
+    bool ListeEmpfangen1Click();
+    // The list file of the repeat test is chosen in this dialog too.
+    TDateiDialog *OpenDialog;
+
+    // ==== for the tests: state no control shows, and steps no control takes alone ====
+    // The editor's own state, read only.
+    struct TStand
+    {
+        bool PrgGeaendert = false;
+        bool ListeGeaendert = false;
+        QString ListeDateiName;
+        int GemerkteNr = 0;
+        // See FreierPlatz.
+        int FreierPlatz = 0;
+        bool AusgSpalteEin = false;
+        QString TxtAchtung;
+        TNamenListe BPrgNamen{};
+        TBackprogramm AktBPrg{};
+        int KopieVon = 0;
+        int KopieBis = 0;
+        std::array<TBackprogramm, BPrgListeAnzahl> Zwischenablage{};
+    };
+    TStand Stand() const;
+    // Takes `Liste` over, unchanged, as the list of file `Dateiname` and shows program n: a list
+    // file opened without the save question.
+    void ListeZeigen(const QString &Dateiname, const TBackprogrammListe &Liste, int n);
+    // Slot operations as the window runs them, also with numbers no control gives.
+    // Makes slot n (1..199) the shown program.
+    void ProgrammWaehlen(int n);
+    // The editor into slot n (1..199); true when the program passed its checks.
+    bool ProgrammInListeSpeichern(int n);
+    // Bit 0: values above their limits remain; bit 1: the sums do not fit.
+    int ProgrammPruefen(bool mitMeldung, int operation, bool automatisch, TBackprogramm &rec, bool &gespeichert,
+                        QString &betroffen);
+    // The editor's own transfer, in one state. The window is locked, and its watchdog runs, while
+    // a program is requested and while a whole-list transfer runs: until the link reports its end.
+    enum class TUebertragung {
+        Keine,
+        // A transfer asks its questions before it starts.
+        Beginnt,
+        // Locked: a program is requested.
+        ProgrammLesen,
+        // Locked: a whole-list transfer with its progress panel.
+        ListeSenden,
+        ListeEmpfangen
+    };
+    TUebertragung Uebertragung() const { return m_uebertragung; }
+    // The one way the state changes: it locks or frees every control but "Abbrechen" and
+    // "Ausblenden" with it, and starts or stops the watchdog.
+    void UebertragungSetzen(TUebertragung zustand);
+    bool BedienungGesperrt() const { return Sperrt(m_uebertragung); }
+    // What the link hands over of a read-all, as TLinkZugang relays it (the editor connects these
+    // itself); the read-all fuzz harness has no main window to relay it.
+    // The chunks, numbered 1..11 and 0 for the last.
+    void ListenTeilEmpfangen(const QByteArray &Teil, quint8 Nr);
+    // The whole-list transfer ended: the window is free, a read list is taken over, a read that
+    // brought none leaves the list as it was.
+    void ListeBeendet(const TListenEnde &ende);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The grid's delegate sees its keys and edits first.
+    friend class TSG1Delegate;
+    class TBeginnt;
+
     // ==== data ====
     // Slots 0..199; programs are 1..199, slot 0 is written and sent but never shown.
     TBackprogrammListe BPrgListe{};
@@ -85,8 +167,6 @@ public:
     QString TxtUebersicht;
 
     // ==== program list ====
-    // Makes slot n (1..199) the shown program.
-    void ProgrammWaehlen(int n);
     // Name grid, caption, window shown, program n; clears PrgGeaendert. ListeGeaendert is left
     // as it is: a caller that loaded or saved the list clears it before.
     void ListeAnzeigen(int n);
@@ -95,8 +175,6 @@ public:
     void ProgrammSetzen(const TBackprogramm &rec);
     // Shows the empty program; clears PrgGeaendert.
     void ProgrammLeeren();
-    // The editor into slot n (1..199); true when the program passed its checks.
-    bool ProgrammInListeSpeichern(int n);
     // The editor into slot n, or for n < 1 into the first free slot; false when there is none.
     bool ProgrammAblegen(int n);
     // The first slot whose name is the free name (trailing blanks not counted); 0 when none.
@@ -132,9 +210,6 @@ public:
     void SummenAktualisieren();
 
     // ==== checks ====
-    // Bit 0: values above their limits remain; bit 1: the sums do not fit.
-    int ProgrammPruefen(bool mitMeldung, int operation, bool automatisch, TBackprogramm &rec, bool &gespeichert,
-                        QString &betroffen);
     // -1 when a sum does not fit; `text` gets the message body.
     int SummenzeitenPruefen(const TSummen &summen, bool mitMeldung, QString &text);
     // True when the operation may go on.
@@ -142,32 +217,10 @@ public:
     TPruefRegeln PruefRegeln() const;
     QStringList LangTexte() const;
 
-    // The editor's own transfer, in one state. The window is locked, and its watchdog runs, while
-    // a program is requested and while a whole-list transfer runs: until the link reports its end.
-    enum class TUebertragung {
-        Keine,
-        // A transfer asks its questions before it starts.
-        Beginnt,
-        // Locked: a program is requested.
-        ProgrammLesen,
-        // Locked: a whole-list transfer with its progress panel.
-        ListeSenden,
-        ListeEmpfangen
-    };
-    TUebertragung Uebertragung() const { return m_uebertragung; }
-    // The one way the state changes: it locks or frees every control but "Abbrechen" and
-    // "Ausblenden" with it, and starts or stops the watchdog.
-    void UebertragungSetzen(TUebertragung zustand);
-    static bool Sperrt(TUebertragung zustand);
-    bool BedienungGesperrt() const { return Sperrt(m_uebertragung); }
-
     // ==== transfers ====
     // The one way the editor queues a command: the main window's connection set-up, then the
     // queue of its link.
     void BefehlSenden(const NeuerBefehl &Befehl, const QByteArray &Daten);
-    // A transfer of the editor or of its link runs, or what one brought waits for its
-    // evaluation. No transfer starts and the window does not close while it holds.
-    bool Beschaeftigt() const;
     // The shown program to the controller (or the delete of its slot when it is free).
     void BPrgSendenan1Click();
     // Asks the controller for program NrWahl; the window stays locked until the read ends.
@@ -175,30 +228,21 @@ public:
     // The list check, the question what it does to the controller, then the write-all; its
     // success says so in a box.
     void ListeSendenan1Click();
-    // A write-all of a copy of `Liste`, without the list check, the question and the success
-    // box; false when a transfer runs.
-    bool ListeSenden(const TBackprogrammListe &Liste);
-    // The read-all after the save question; false when it did not start.
-    bool ListeEmpfangen1Click();
     // Ends a whole-list transfer at once and frees the window.
     void CancelClick();
     // Hides the progress panel; the transfer goes on and the window stays locked.
     void AusblendenClick();
     void TimeOutTimer();
-    // ---- what the link hands over, each call with its own data ----
+    // ---- what the link hands over, each call with its own data (a read-all's chunks and its
+    // end are above, public) ----
     // Restarts the watchdog when it runs.
     void TimeOutNeustarten();
     // A program written, deleted or read ended: a confirmed write says so, a program that came
     // goes into its slot, a read without one shows the slot's program again.
     void ProgrammBeendet(const TProgrammEnde &ende);
-    // The whole-list transfer ended: the window is free, a read list is taken over, a read that
-    // brought none leaves the list as it was.
-    void ListeBeendet(const TListenEnde &ende);
     // A program-name list: into the names table, not shown.
     void NamenEmpfangen(const QByteArray &Text, bool Flag);
     void FortschrittAnzeigen(int Position);
-    // The chunks of a read-all, numbered 1..11 and 0 for the last.
-    void ListenTeilEmpfangen(const QByteArray &Teil, quint8 Nr);
     // The chunks of a read-all received so far.
     QByteArray Empfangspuffer;
     // 1000 from the start of a write-all until its progress reaches 50: the label switches once.
@@ -217,8 +261,6 @@ public:
     bool ListeSpeichern1Click();
     // The save dialog, then the save under the name chosen; the result as ListeSpeichern1Click.
     bool ListeSpeichernunterClick();
-    // Reads a ".XQR" file and takes it over; true when the list was taken over.
-    bool ListeDateiOeffnen(const QString &Dateiname);
     // Takes 200 records over as the list of file `Dateiname` and shows program 1. A changed list
     // or program is offered for saving first. True when taken over; false (list, name and
     // editor unchanged) when the user cancelled or the save asked for did not happen.
@@ -293,7 +335,8 @@ public:
     // Window keys for the phase grid; true when the key is used up.
     bool SG1Taste(int key, Qt::KeyboardModifiers modifiers, bool editiert);
 
-    // ==== components, in the order they are created ====
+    // ==== components, in the order they are created (OpenDialog is above) ====
+    // Each carries its name as objectName: the translation engine and the tests find it by that.
     QMenuBar *MainMenu1;
     QMenu *File1;
     QAction *Neu2;
@@ -403,19 +446,11 @@ public:
     // Run-time texts by index (see ListenEditorTexte), translated with the window.
     QListWidget *Lang;
 
-    TDateiDialog *OpenDialog;
     TDateiDialog *SaveDialog;
     TTimer *TimeOut;
     TTimer *SendallTimeout;
     TTimer *StartTimer;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void KomponentenErzeugen();
     // Connect the handlers of the files, the list operations, the prints, the transfers (and
     // the link's calls relayed by the main window) and the self-test panel.
@@ -441,6 +476,7 @@ private:
     // The progress panel closes at a transfer's end.
     void FortschrittSchliessen();
     bool ListenTransferLaeuft() const;
+    static bool Sperrt(TUebertragung zustand);
     // Locks (false) or frees (true) the controls; locking starts the watchdog, freeing stops it.
     // Only UebertragungSetzen calls it.
     void BedienungFreigeben(bool freigeben);

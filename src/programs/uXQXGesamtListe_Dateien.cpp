@@ -203,6 +203,13 @@ bool TwXQXGesamtListe::ListeUebernehmen(const QString &Dateiname, const TBackpro
     return true;
 }
 
+void TwXQXGesamtListe::ListeZeigen(const QString &Dateiname, const TBackprogrammListe &Liste, int n)
+{
+    ListeSetzen(Dateiname, Liste);
+    ListeGeaendert = false;
+    ListeAnzeigen(n);
+}
+
 bool TwXQXGesamtListe::ListeSpeichern1Click()
 {
     if (!ListeDateiName.isEmpty() && HatEndung(ListeDateiName, XqrEndung))

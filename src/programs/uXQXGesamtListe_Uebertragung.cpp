@@ -98,19 +98,18 @@ bool TwXQXGesamtListe::ListenTransferLaeuft() const
     return m_uebertragung == TUebertragung::ListeSenden || m_uebertragung == TUebertragung::ListeEmpfangen;
 }
 
-namespace {
 // The questions before a start; afterwards back to no transfer unless the start went on.
-class TBeginnt
+class TwXQXGesamtListe::TBeginnt
 {
 public:
     explicit TBeginnt(TwXQXGesamtListe &fenster) : m_fenster(fenster)
     {
-        m_fenster.UebertragungSetzen(TwXQXGesamtListe::TUebertragung::Beginnt);
+        m_fenster.UebertragungSetzen(TUebertragung::Beginnt);
     }
     ~TBeginnt()
     {
-        if (m_fenster.Uebertragung() == TwXQXGesamtListe::TUebertragung::Beginnt)
-            m_fenster.UebertragungSetzen(TwXQXGesamtListe::TUebertragung::Keine);
+        if (m_fenster.Uebertragung() == TUebertragung::Beginnt)
+            m_fenster.UebertragungSetzen(TUebertragung::Keine);
     }
     TBeginnt(const TBeginnt &) = delete;
     TBeginnt &operator=(const TBeginnt &) = delete;
@@ -118,7 +117,6 @@ public:
 private:
     TwXQXGesamtListe &m_fenster;
 };
-} // namespace
 
 // ---- deferred evaluations --------------------------------------------------------------------
 

@@ -122,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TTestUmgebung &env = FuzzUmgebung();
     TwXQXGesamtListe &w = editor();
-    w.ListeGeaendert = w.PrgGeaendert = false;
+    // A list an earlier input left changed is not saved first.
+    if (w.Stand().ListeGeaendert || w.Stand().PrgGeaendert)
+        env.dialoge().expectBox(QMessageBox::No);
     FuzzPruefen(w.ListeEmpfangen1Click(), "list receipt: the read-all does not start");
     // The editor keeps what it is handed (shallow copies of these blocks) until it takes the
     // list over: the blocks live to the end of the input.
@@ -141,11 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FuzzPruefen(!w.Beschaeftigt(), "list receipt: the window stays locked");
     FuzzPruefen(env.dialoge().allAnswersUsed(), "list receipt: the list was not offered to be saved");
-    FuzzPruefen(w.ListeDateiName == QLatin1String("XQ7310"), "list receipt: the list is not the controller's");
-    vergleichen(gelesen, w.BPrgListe, "list receipt: the editor holds another list than its chunks carry");
+    const TwXQXGesamtListe::TStand stand = w.Stand();
+    FuzzPruefen(stand.ListeDateiName == QLatin1String("XQ7310"), "list receipt: the list is not the controller's");
+    const TBackprogrammListe &liste = w.Programmliste();
+    vergleichen(gelesen, liste, "list receipt: the editor holds another list than its chunks carry");
     for (int i = 0; i < BPrgListeAnzahl; ++i)
-        if (w.BPrgNamen[size_t(i)] != w.BPrgListe[size_t(i)].Name.text())
-            FuzzFund("list receipt: a name is not its program's", w.BPrgListe[size_t(i)].Name.text(),
-                     w.BPrgNamen[size_t(i)]);
+        if (stand.BPrgNamen[size_t(i)] != liste[size_t(i)].Name.text())
+            FuzzFund("list receipt: a name is not its program's", liste[size_t(i)].Name.text(),
+                     stand.BPrgNamen[size_t(i)]);
     return 0;
 }

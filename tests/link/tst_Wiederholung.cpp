@@ -80,7 +80,7 @@ private slots:
 
         QTest::mouseClick(k->SofortSenden, Qt::LeftButton);
         QVERIFY(w->isVisible());
-        QVERIFY(w->ListeDateiName == datei);
+        QVERIFY(w->Stand().ListeDateiName == datei);
         QVERIFY(fertig());
         QCOMPARE(sim().controller().programs().keys(), (QList<int>{2, 4, 6}));
         QVERIFY(!k->RepSendNext);
@@ -90,17 +90,17 @@ private slots:
         sim().controller().setProgram(9, BPrgTextSchreiben(BeispielProgramm("Neu"), true));
         QTest::mouseClick(k->SofortSenden, Qt::LeftButton);
         QVERIFY(fertig());
-        QCOMPARE(w->ListeDateiName, QStringLiteral("XQ7310"));
-        QCOMPARE(w->BPrgListe[9].Name.text(), QByteArray("Neu"));
+        QCOMPARE(w->Stand().ListeDateiName, QStringLiteral("XQ7310"));
+        QCOMPARE(w->Programmliste()[9].Name.text(), QByteArray("Neu"));
         QVERIFY(k->RepSendNext);
         QVERIFY(k->RepeatTimer->enabled());
         k->RepeatTimerTimer();
         QVERIFY(w->Beschaeftigt());
-        QVERIFY(w->ListeDateiName == datei);
+        QVERIFY(w->Stand().ListeDateiName == datei);
         QCOMPARE(fehler(), (QStringList{"RepSend", "RepRead", "RepSend"}));
         QVERIFY(dlg().fileRequests().size() == 1);
         QVERIFY(dlg().boxes().isEmpty());
-        w->CancelClick();
+        Teil<QPushButton>(w, "Cancel")->click();
         QVERIFY(fertig());
     }
 
@@ -124,16 +124,17 @@ private slots:
             name = BPrgXQDir + QStringLiteral("/test.txt");
             QVERIFY(QFile::copy(datei, name));
         } else {
-            w->ListeGeaendert = true;
+            // Marked as changed: the shown program stored into its slot.
+            w->ProgrammInListeSpeichern(Teil<QSpinBox>(w, "NrWahl")->value());
             dlg().expectBox(QMessageBox::Cancel);
         }
         sendenWaehlen(name);
-        const auto vorher = std::make_unique<TBackprogrammListe>(w->BPrgListe);
+        const auto vorher = std::make_unique<TBackprogrammListe>(w->Programmliste());
         k->RepeatTimerTimer();
         QVERIFY(dlg().allAnswersUsed());
         QVERIFY(!w->Beschaeftigt());
         QVERIFY(u->link()->MakroZeilen().isEmpty());
-        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(w->Programmliste() == *vorher);
         QCOMPARE(fehler(), QStringList{"RepSend"});
         QVERIFY(k->RepeatTimer->enabled());
         QVERIFY(k->RepeatBprgSend->isChecked());
@@ -176,17 +177,17 @@ private slots:
     {
         k->RepeatBprgRead->setChecked(true);
         w->show();
-        w->NrWahl->setValue(5);
-        QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
+        Teil<QSpinBox>(w, "NrWahl")->setValue(5);
+        QTest::mouseClick(Teil<QPushButton>(w, "LesenPrg"), Qt::LeftButton);
         // The controller has no program 5: the refusal frees the window at once.
         QVERIFY(Abwarten([this] { return !dlg().boxes().isEmpty() && !w->BedienungGesperrt(); }));
         // An answer that does not come: the window waits for the watchdog.
         sim().setAnswersHeld(true);
-        QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
+        QTest::mouseClick(Teil<QPushButton>(w, "LesenPrg"), Qt::LeftButton);
         QVERIFY(Abwarten([this] { return sim().count("BPRG") == 2; }));
         QVERIFY(w->BedienungGesperrt());
         SetTimeScale(0.01);
-        w->TimeOut->restart();
+        Teil<TTimer>(w, "TimeOut")->restart();
         QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
         SetTimeScale(1.0);
         QStringList boxen;
@@ -212,8 +213,8 @@ private slots:
         k->RepeatTimerTimer();
         QCOMPARE(fehler().last(), QStringLiteral("RepSend"));
         QVERIFY(w->Beschaeftigt());
-        QVERIFY(w->ListeDateiName == datei);
-        w->CancelClick();
+        QVERIFY(w->Stand().ListeDateiName == datei);
+        Teil<QPushButton>(w, "Cancel")->click();
         QVERIFY(fertig());
     }
 };

@@ -107,15 +107,15 @@ private slots:
         ListeLaden(w, liste, 1);
         QString einrichtung;
         dlg().expectDialog([&](QDialog *d) { return einrichtung = wem(d->parentWidget(), obenAuf(d)), int(QDialog::Rejected); });
-        w->AlleBackprogrammedrucken1->trigger();
+        Teil<QAction>(w, "AlleBackprogrammedrucken1")->trigger();
         QCOMPARE(einrichtung, QStringLiteral("wXQXGesamtListe/1"));
         QCOMPARE(wem(RPSetupForm_NQ_dt->parentWidget(), obenAuf(RPSetupForm_NQ_dt)), QStringLiteral("wKelvor/0"));
         // No print table can be made in a folder that is missing.
         ExeDir = env->path(QStringLiteral("fehlt/"));
         dlg().expectBox(QMessageBox::Ok);
-        w->AlleBackprogrammedrucken1->trigger();
+        Teil<QAction>(w, "AlleBackprogrammedrucken1")->trigger();
         dlg().expectBox(QMessageBox::Ok);
-        w->PintListBtn->click();
+        Teil<QPushButton>(w, "PintListBtn")->click();
         QCOMPARE(boxen(), (QStringList{"wXQXGesamtListe/1", "wXQXGesamtListe/1"}));
         QCOMPARE(dlg().boxes().value(1).text, QStringLiteral("Standarddrucker ungültig.\r\nDefinieren Sie bitte einen "
                                                              "gültigen Standarddrucker,\r\nbevor Sie die Namenliste drucken."));

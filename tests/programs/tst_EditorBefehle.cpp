@@ -55,6 +55,14 @@ class TstEditorBefehle : public QObject
     Q_OBJECT
     std::unique_ptr<TListeneditorUmgebung> env;
     TwXQXGesamtListe *w = nullptr;
+    // Components by objectName.
+    QAction *FileOpen() const { return Teil<QAction>(w, "FileOpen"); }
+    QAction *ListeSpeichern1() const { return Teil<QAction>(w, "ListeSpeichern1"); }
+    TStringGrid *NamenListe() const { return Teil<TStringGrid>(w, "NamenListe"); }
+    QSpinBox *NrWahl() const { return Teil<QSpinBox>(w, "NrWahl"); }
+    QPushButton *SpeichernPrg() const { return Teil<QPushButton>(w, "SpeichernPrg"); }
+    QLineEdit *eMenge() const { return Teil<QLineEdit>(w, "eMenge"); }
+    TNamenMemo *ePrgName() const { return Teil<TNamenMemo>(w, "ePrgName"); }
 
     QString datei(const char *name) const { return env->path(QStringLiteral("d/") + QLatin1String(name)); }
     TTestDialoge &dlg() { return env->dialoge(); }
@@ -67,36 +75,37 @@ class TstEditorBefehle : public QObject
     }
     void mengeTippen(const QString &text)
     {
-        w->eMenge->setFocus();
-        w->eMenge->selectAll();
-        QTest::keyClicks(w->eMenge, text);
+        eMenge()->setFocus();
+        eMenge()->selectAll();
+        QTest::keyClicks(eMenge(), text);
     }
     QList<QByteArray> namen(int von, int bis) const
     {
         QList<QByteArray> n;
         for (int i = von; i <= bis; ++i)
-            n << w->BPrgListe[size_t(i)].Name.text();
+            n << w->Programmliste()[size_t(i)].Name.text();
         return n;
     }
     // The names table and the grid say what the records hold.
     bool namenStimmen() const
     {
         for (int i = 0; i < 200; ++i)
-            if (w->BPrgNamen[size_t(i)] != w->BPrgListe[size_t(i)].Name.text()
-                || w->NamenListe->cell(1, i + 1) != QString::fromLatin1(FormatName20(w->BPrgListe[size_t(i)].Name.text())))
+            if (w->Stand().BPrgNamen[size_t(i)] != w->Programmliste()[size_t(i)].Name.text()
+                || NamenListe()->cell(1, i + 1)
+                       != QString::fromLatin1(FormatName20(w->Programmliste()[size_t(i)].Name.text())))
                 return false;
         return true;
     }
     void markieren(int von, int bis)
     {
-        const QAbstractItemModel *m = w->NamenListe->model();
-        w->NamenListe->selectionModel()->select(QItemSelection(m->index(von + 1, 0), m->index(bis + 1, 1)),
+        const QAbstractItemModel *m = NamenListe()->model();
+        NamenListe()->selectionModel()->select(QItemSelection(m->index(von + 1, 0), m->index(bis + 1, 1)),
                                                 QItemSelectionModel::ClearAndSelect);
     }
     QPair<int, int> markiert() const
     {
         int von = -1, bis = -1;
-        w->NamenAuswahl(von, bis);
+        MarkierteSlots(w, von, bis);
         return {von, bis};
     }
     QString berichtPdf() const { return PdfDruckerDatei(QStringLiteral("XQBackprogramm")); }
@@ -136,9 +145,10 @@ private slots:
     void listeSpeichernUndOeffnen()
     {
         ListeLaden(w, volleListe(4), 2);
-        w->ListeGeaendert = true;
+        // Marked as changed: the shown program stored into its slot.
+        w->ProgrammInListeSpeichern(2);
         dlg().expectFile(datei("Woche.XQR"));
-        w->ListeSpeichern1->trigger();
+        ListeSpeichern1()->trigger();
         // No name yet: nothing proposed (".XQR" alone would be a hidden file); ".XQR" appended.
         const TFileRequest r = dlg().fileRequests().value(0);
         QVERIFY(r.kind == TFileDialogKind::Save);
@@ -148,45 +158,47 @@ private slots:
         QVERIFY(r.filter.startsWith(QStringLiteral("XQ-Backprogramm-Records (*.XQR *.xqr)")));
         const QByteArray bytes = dateiLesen(datei("Woche.XQR"));
         QCOMPARE(bytes.size(), 100200);
-        QVERIFY(!w->ListeGeaendert);
-        QVERIFY(w->Nummer() == 2);
+        QVERIFY(!w->Stand().ListeGeaendert);
+        QVERIFY(NrWahl()->value() == 2);
         QVERIFY(BPrgXQDir == env->path(QStringLiteral("d")));
         QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"Woche.XQR\""));
         // A ".XQR" name is written at once; opened and saved again, the bytes stay.
-        w->SpeichernPrgListe->click();
+        Teil<QPushButton>(w, "SpeichernPrgListe")->click();
         dlg().expectFile(datei("Woche.XQR"));
-        w->LadenPrgListe->click();
+        Teil<QPushButton>(w, "LadenPrgListe")->click();
         QVERIFY(dlg().fileRequests().value(1).filter.startsWith(QStringLiteral("XQ-Vant2004-Backprogramm-Listen (*.XQR")));
         dlg().expectFile(datei("Kopie.XQR"));
-        QVERIFY(w->ListeSpeichernunterClick());
+        Teil<QAction>(w, "ListeSpeichernunter")->trigger();
         QCOMPARE(dlg().fileRequests().size(), 3);
         QCOMPARE(dateiLesen(datei("Kopie.XQR")), bytes);
 
         // 100 bytes past 200 blocks are still the current layout; 200 old blocks load with SollKT 0.
         QVERIFY(dateiSchreiben(datei("lang.XQR"), bytes + QByteArray(100, 'x')));
         QVERIFY(w->ListeDateiOeffnen(datei("lang.XQR")));
-        QVERIFY(w->BPrgListe[3].SollKT == 96);
+        QVERIFY(w->Programmliste()[3].SollKT == 96);
         QByteArray alt;
         for (const TBackprogramm &p : volleListe(5))
             alt += BPrgRecordToBytes(p).remove(33, 4);
         QVERIFY(dateiSchreiben(datei("alt.xqr"), alt));
         QVERIFY(w->ListeDateiOeffnen(datei("alt.xqr")));
-        QVERIFY(w->BPrgListe[5].Name.text() == "P5");
-        QVERIFY(w->BPrgListe[5].SollKT == 0);
-        QVERIFY(w->BPrgListe[5].Menge == 5);
+        QVERIFY(w->Programmliste()[5].Name.text() == "P5");
+        QVERIFY(w->Programmliste()[5].SollKT == 0);
+        QVERIFY(w->Programmliste()[5].Menge == 5);
         QVERIFY(!w->ListeDateiOeffnen(datei("Kopie.dat")));
         // An empty file changes nothing and shows the reader's one box.
-        const TBackprogrammListe vorher = w->BPrgListe;
+        const TBackprogrammListe vorher = w->Programmliste();
         QVERIFY(dateiSchreiben(datei("leer.XQR"), QByteArray()));
         dlg().expectBox(QMessageBox::Ok);
         QVERIFY(!w->ListeDateiOeffnen(datei("leer.XQR")));
         QVERIFY(boxen() == QStringList{"ERROR|Ladefehler"});
-        QVERIFY(w->BPrgListe == vorher);
+        QVERIFY(w->Programmliste() == vorher);
         // After a read-all the name has no extension: the dialog proposes it with one.
-        w->ListeDateiName = QStringLiteral("XQ7310");
+        ListeLaden(w, w->Programmliste(), NrWahl()->value(), QStringLiteral("XQ7310"));
         dlg().expectFile(QStringList());
-        QVERIFY(!w->ListeSpeichern1Click());
+        Teil<QAction>(w, "ListeSpeichern1")->trigger();
         QCOMPARE(dlg().fileRequests().last().fileName, QStringLiteral("XQ7310.XQR"));
+        // Not saved: the name stays.
+        QCOMPARE(w->Stand().ListeDateiName, QStringLiteral("XQ7310"));
     }
 
     // A failed write keeps the old file, the edit and the modified flag, with the writer's
@@ -199,10 +211,12 @@ private slots:
         dlg().expectFile(QStringList());
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
-        QVERIFY(w->PrgGeaendert);
+        QVERIFY(w->Stand().PrgGeaendert);
 
-        w->ListeDateiName = datei("Liste.XQR");
-        QVERIFY(BPrgListeSpeichern(w->ListeDateiName, volleListe(3)));
+        // The list gets its file name; shown again, its edit is typed again.
+        ListeLaden(w, w->Programmliste(), 2, datei("Liste.XQR"));
+        mengeTippen(QStringLiteral("5"));
+        QVERIFY(BPrgListeSpeichern(datei("Liste.XQR"), volleListe(3)));
         const QByteArray alt = dateiLesen(datei("Liste.XQR"));
         auto fehler = std::make_optional<TSchreibfehler>(10);
         for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
@@ -211,10 +225,10 @@ private slots:
         QCOMPARE(boxen().mid(1), (QStringList{"ACHTUNG|Backprogrammliste wurde verändert!\r\nWollen Sie speichern?",
                                               "ERROR|Speicherfehler", "FRAGE|Speichern erneut versuchen?"}));
         QVERIFY(w->isVisible());
-        QVERIFY(w->ListeGeaendert);
+        QVERIFY(w->Stand().ListeGeaendert);
         QVERIFY(dateiLesen(datei("Liste.XQR")) == alt);
-        QVERIFY(w->BPrgListe[2].Menge == 5);
-        QVERIFY(w->eMenge->text() == QStringLiteral("5"));
+        QVERIFY(w->Programmliste()[2].Menge == 5);
+        QVERIFY(eMenge()->text() == QStringLiteral("5"));
 
         fehler.reset();
         dlg().expectBox(QMessageBox::Yes);
@@ -228,25 +242,28 @@ private slots:
     void beendenFragtDenEditor()
     {
         TwKelvor *k = env->fenster();
-        ListeLaden(w, volleListe(3), 2);
-        w->ListeDateiName = datei("Liste.XQR");
+        ListeLaden(w, volleListe(3), 2, datei("Liste.XQR"));
         mengeTippen(QStringLiteral("5"));
         auto einstellungen = [] { return OpenRegistry(QStringLiteral("Zelnor"), QStringLiteral("Kelvor")); };
         einstellungen()->clear();
         auto bleibt = [&] {
-            return !env->fensterWeg() && w->isVisible() && (w->PrgGeaendert || w->ListeGeaendert) && w->eMenge->text() == QStringLiteral("5")
+            return !env->fensterWeg() && w->isVisible() && (w->Stand().PrgGeaendert || w->Stand().ListeGeaendert)
+                   && eMenge()->text() == QStringLiteral("5")
                    && k->TCPServer->Aktiv() && !einstellungen()->contains(QStringLiteral("TCPIP_PORT"));
         };
         dlg().expectBox(QMessageBox::Cancel);
         QVERIFY(!k->close());
         QVERIFY(bleibt());
         QCOMPARE(boxen(), QStringList{"ACHTUNG|Backprogrammliste wurde verändert!\r\nWollen Sie speichern?"});
-        w->ListeDateiName.clear();
+        // Without a file name; shown again, the edit is typed again.
+        ListeLaden(w, w->Programmliste(), 2, QString());
+        mengeTippen(QStringLiteral("5"));
         dlg().expectBox(QMessageBox::Yes);
         dlg().expectFile(QStringList());
         QVERIFY(!k->close());
         QVERIFY(bleibt());
-        w->ListeDateiName = datei("Liste.XQR");
+        ListeLaden(w, w->Programmliste(), 2, datei("Liste.XQR"));
+        mengeTippen(QStringLiteral("5"));
         {
             const TSchreibfehler fehler(10);
             for (auto a : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No})
@@ -285,62 +302,63 @@ private slots:
         QVERIFY(dateiSchreiben(datei("C.XQP"), BPrgTextSchreiben(heiss, true)));
         dlg().expectFile(QStringList{datei("A.XQP"), datei("B.xqp"), datei("C.XQP")});
         dlg().expectBox(QMessageBox::Yes);
-        w->LadenPrg->click();
+        Teil<QPushButton>(w, "LadenPrg")->click();
         const TFileRequest r = dlg().fileRequests().value(0);
         QVERIFY(r.kind == TFileDialogKind::OpenMany);
         QVERIFY(r.defaultSuffix == QLatin1String("XQP"));
         QVERIFY(r.filter.startsWith(QStringLiteral("XQ7310-Backprogramm (*.XQP *.xqp)")));
-        QCOMPARE(w->BPrgListe[6].Name.text() + w->BPrgListe[7].Name.text() + w->BPrgListe[8].Name.text(), QByteArray("BCA"));
-        QCOMPARE(w->BPrgListe[7].Phasen[0].Temperatur, 400);
-        QVERIFY(w->Nummer() == 8);
-        QVERIFY(!w->PrgGeaendert);
-        QVERIFY(w->ListeGeaendert);
-        w->ListeDateiName = datei("Liste.XQR");
-        QVERIFY(w->ListeSpeichern1Click());
+        QCOMPARE(namen(6, 8), (QList<QByteArray>{"B", "C", "A"}));
+        QCOMPARE(w->Programmliste()[7].Phasen[0].Temperatur, 400);
+        QVERIFY(NrWahl()->value() == 8);
+        QVERIFY(!w->Stand().PrgGeaendert);
+        QVERIFY(w->Stand().ListeGeaendert);
+        dlg().expectFile(datei("Liste.XQR"));
+        ListeSpeichern1()->trigger();
         TBackprogramm fuenf = volleListe(5)[5];
         fuenf.Nummer = 5; // as the list check numbers it
         QCOMPARE(dateiListe(datei("Liste.XQR"))[5], fuenf);
 
         // One file goes into the marked slot.
-        w->NamenBlockWaehlen(20, 20);
+        markieren(20, 20);
         dlg().expectFile(datei("A.XQP"));
-        w->FileOpen->trigger();
-        QVERIFY(w->BPrgListe[20].Name.text() == "A");
-        QVERIFY(w->Nummer() == 20);
+        FileOpen()->trigger();
+        QVERIFY(w->Programmliste()[20].Name.text() == "A");
+        QVERIFY(NrWahl()->value() == 20);
 
         // A text that is no program, and a full list: one box each, the editor as it was.
         QVERIFY(dateiSchreiben(datei("Brief.XQP"), "Sehr geehrte Damen und Herren,\r\n"));
+        // Saved, the list is unchanged again.
+        ListeSpeichern1()->trigger();
+        QVERIFY(!w->Stand().ListeGeaendert);
         dlg().clear();
         dlg().expectFile(QStringList{datei("A.XQP"), datei("Brief.XQP")});
         dlg().expectBox(QMessageBox::Ok);
-        w->ListeGeaendert = false;
-        const TBackprogrammListe vorher = w->BPrgListe;
-        w->FileOpen->trigger();
+        const TBackprogrammListe vorher = w->Programmliste();
+        FileOpen()->trigger();
         QCOMPARE(boxen(), QStringList{QStringLiteral("Fehler|Ladefehler\r\n") + datei("Brief.XQP")});
-        QVERIFY(w->BPrgListe == vorher);
-        QVERIFY(!w->ListeGeaendert);
-        QVERIFY(w->ePrgName->toPlainText() == QStringLiteral("A"));
+        QVERIFY(w->Programmliste() == vorher);
+        QVERIFY(!w->Stand().ListeGeaendert);
+        QVERIFY(ePrgName()->toPlainText() == QStringLiteral("A"));
         ListeLaden(w, volleListe(199), 5);
         dlg().expectFile(QStringList{datei("A.XQP"), datei("B.xqp")});
         dlg().expectBox(QMessageBox::Ok);
-        w->FileOpen->trigger();
+        FileOpen()->trigger();
         QCOMPARE(boxen().last(), QStringLiteral("ACHTUNG|Kein Platz mehr frei!\r\nBitte erst Programme löschen\r\noder neue Liste erstellen"));
-        QVERIFY(w->ePrgName->toPlainText() == QStringLiteral("P5"));
-        QVERIFY(!w->PrgGeaendert);
-        QVERIFY(!w->ListeGeaendert);
+        QVERIFY(ePrgName()->toPlainText() == QStringLiteral("P5"));
+        QVERIFY(!w->Stand().PrgGeaendert);
+        QVERIFY(!w->Stand().ListeGeaendert);
     }
 
     // A free slot filled without leaving the grid takes the name of its number before it is
     // stored: by the menu's save, by "Ja" at the close, before files look for free slots.
     void freierPlatzWirdBenannt()
     {
-        ListeLaden(w, volleListe(2), 3);
-        w->ListeDateiName = datei("Liste.XQR");
+        ListeLaden(w, volleListe(2), 3, datei("Liste.XQR"));
         ZelleTippen(w, 1, 1, QStringLiteral("200"));
-        w->ListeSpeichern1->trigger();
+        ListeSpeichern1()->trigger();
         QCOMPARE(dateiListe(datei("Liste.XQR"))[3].Name.text(), QByteArray("P003"));
-        QVERIFY(w->BPrgListe[3].Name.text() == "P003");
-        QVERIFY(w->ePrgName->Name() == "P003");
+        QVERIFY(w->Programmliste()[3].Name.text() == "P003");
+        QVERIFY(ePrgName()->Name() == "P003");
         QVERIFY(namenStimmen());
 
         ListeLaden(w, volleListe(2), 4);
@@ -361,9 +379,9 @@ private slots:
         QVERIFY(dateiSchreiben(datei("B.XQP"), BPrgTextSchreiben(BeispielProgramm("B"), true)));
         ZelleTippen(w, 1, 1, QStringLiteral("180"));
         dlg().expectFile(QStringList{datei("A.XQP"), datei("B.XQP")});
-        w->FileOpen->trigger();
+        FileOpen()->trigger();
         QCOMPARE(namen(3, 5), (QList<QByteArray>{"P003", "B", "A"}));
-        QCOMPARE(w->BPrgListe[3].Phasen[0].Temperatur, 180);
+        QCOMPARE(w->Programmliste()[3].Phasen[0].Temperatur, 180);
     }
 
     void programmSpeichern()
@@ -372,21 +390,21 @@ private slots:
         l[3] = BeispielProgramm("Brot\r\n1/2");
         ListeLaden(w, l, 3);
         dlg().expectFile(datei("Brot.XQP"));
-        w->SpeichernPrg->click();
+        SpeichernPrg()->click();
         const TFileRequest r = dlg().fileRequests().value(0);
         QVERIFY(r.kind == TFileDialogKind::Save);
         QVERIFY(r.fileName == QLatin1String("Brot 1_2"));
         QVERIFY(r.defaultSuffix == QLatin1String("XQP"));
         const QByteArray text = dateiLesen(datei("Brot.XQP"));
-        QCOMPARE(text, BPrgTextSchreiben(w->AktBPrg, true));
+        QCOMPARE(text, BPrgTextSchreiben(w->Stand().AktBPrg, true));
         QVERIFY(text.contains("\r\nNAME =Brot      1/2\r\n"));
         // A failed write leaves the old file and the folder.
         BPrgXQDir = env->path(QStringLiteral("prog/BPRG"));
-        w->NrWahl->setValue(4);
+        NrWahl()->setValue(4);
         const TSchreibfehler fehler(5);
         dlg().expectFile(datei("Brot.XQP"));
         dlg().expectBox(QMessageBox::Ok);
-        w->Backprogrammspeichern1->trigger();
+        Teil<QAction>(w, "Backprogrammspeichern1")->trigger();
         QCOMPARE(boxen(), QStringList{QStringLiteral("Fehler|Speicherfehler")});
         QVERIFY(dateiLesen(datei("Brot.XQP")) == text);
         QVERIFY(BPrgXQDir == env->path(QStringLiteral("prog/BPRG")));
@@ -420,7 +438,7 @@ private slots:
         QVERIFY(boxen()[0].contains(QStringLiteral("Br_t 1.XQP existiert bereits.")));
         QCOMPARE(dateiLesen(datei("Br_t 1.XQP")), text);
 
-        w->NrWahl->setValue(4);
+        NrWahl()->setValue(4);
         dlg().expectFile(datei("NONAME"));
         speichern->click();
         QCOMPARE(dlg().fileRequests().value(2).fileName, QStringLiteral("NONAME"));
@@ -436,28 +454,30 @@ private slots:
         mengeTippen(QStringLiteral("9"));
         dlg().expectBox(QMessageBox::Yes);
         dlg().expectFile(QStringList());
-        w->NeueListe1->trigger();
+        Teil<QAction>(w, "NeueListe1")->trigger();
+        const QString sieben = datei("Sieben.XQR");
+        QVERIFY(BPrgListeSpeichern(sieben, volleListe(7)));
         dlg().expectBox(QMessageBox::Cancel);
-        QVERIFY(!w->ListeUebernehmen(QStringLiteral("XQ7310"), volleListe(7)));
-        QVERIFY(w->PrgGeaendert);
-        QVERIFY(w->BPrgListe[1].Name.text() == "P1");
-        QVERIFY(w->ListeDateiName.isEmpty());
-        w->ListeDateiName = datei("Alt.XQR");
+        QVERIFY(!w->ListeDateiOeffnen(sieben));
+        QVERIFY(w->Stand().PrgGeaendert);
+        QVERIFY(w->Programmliste()[1].Name.text() == "P1");
+        QVERIFY(w->Stand().ListeDateiName.isEmpty());
         dlg().expectBox(QMessageBox::Yes);
-        QVERIFY(w->ListeUebernehmen(QStringLiteral("XQ7310"), volleListe(7)));
+        dlg().expectFile(datei("Alt.XQR"));
+        QVERIFY(w->ListeDateiOeffnen(sieben));
         QCOMPARE(dateiListe(datei("Alt.XQR"))[2].Menge, 9);
-        QVERIFY(w->BPrgListe[7].Name.text() == "P7");
-        QVERIFY(w->ListeDateiName == QLatin1String("XQ7310"));
-        QVERIFY(!w->ListeGeaendert);
+        QVERIFY(w->Programmliste()[7].Name.text() == "P7");
+        QVERIFY(w->Stand().ListeDateiName == sieben);
+        QVERIFY(!w->Stand().ListeGeaendert);
         mengeTippen(QStringLiteral("4"));
         dlg().expectBox(QMessageBox::No);
-        QVERIFY(w->NeueListe());
+        Teil<QAction>(w, "NeueListe1")->trigger();
         for (int i = 0; i < 200; ++i)
-            QCOMPARE(w->BPrgListe[size_t(i)].Name.text(), QByteArray("frei free libre"));
-        QVERIFY(w->FreierPlatz() == 1);
-        QVERIFY(!w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
-        QVERIFY(w->ListeDateiName.isEmpty());
+            QCOMPARE(w->Programmliste()[size_t(i)].Name.text(), QByteArray("frei free libre"));
+        QVERIFY(w->Stand().FreierPlatz == 1);
+        QVERIFY(!w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
+        QVERIFY(w->Stand().ListeDateiName.isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"\""));
     }
 
@@ -465,33 +485,33 @@ private slots:
     // shown is the file as saved; "Nein" asks once and shows the file as it stands.
     void eigeneListeWiederOeffnen()
     {
-        ListeLaden(w, volleListe(3), 2);
-        w->ListeDateiName = datei("Woche.XQR");
-        QVERIFY(BPrgListeSpeichern(w->ListeDateiName, volleListe(3)));
+        ListeLaden(w, volleListe(3), 2, datei("Woche.XQR"));
+        QVERIFY(BPrgListeSpeichern(datei("Woche.XQR"), volleListe(3)));
         mengeTippen(QStringLiteral("7"));
         dlg().expectFile(datei("Woche.XQR"));
         dlg().expectBox(QMessageBox::Yes);
-        w->LadenPrgListe->click();
+        Teil<QPushButton>(w, "LadenPrgListe")->click();
         QCOMPARE(dateiListe(datei("Woche.XQR"))[2].Menge, 7);
-        QCOMPARE(w->BPrgListe[2].Menge, 7);
-        QVERIFY(!w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
+        QCOMPARE(w->Programmliste()[2].Menge, 7);
+        QVERIFY(!w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
         QVERIFY(namenStimmen());
-        // The next save writes what is shown, not the values before the edit.
-        w->ListeGeaendert = true;
-        QVERIFY(w->ListeSpeichern1Click());
+        // The next save writes what is shown, not the values before the edit; the file is
+        // written anew.
+        QVERIFY(QFile::remove(datei("Woche.XQR")));
+        ListeSpeichern1()->trigger();
         QCOMPARE(dateiListe(datei("Woche.XQR"))[2].Menge, 7);
 
-        w->NrWahl->setValue(2);
+        NrWahl()->setValue(2);
         mengeTippen(QStringLiteral("8"));
         dlg().clear();
         dlg().expectFile(datei("Woche.XQR"));
         dlg().expectBox(QMessageBox::No);
-        w->Listeffnen1->trigger();
+        Teil<QAction>(w, "Listeffnen1")->trigger();
         QCOMPARE(dlg().boxes().size(), 1);
-        QVERIFY(w->BPrgListe[2].Menge == 7);
-        QVERIFY(!w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
+        QVERIFY(w->Programmliste()[2].Menge == 7);
+        QVERIFY(!w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
         QCOMPARE(dateiListe(datei("Woche.XQR"))[2].Menge, 7);
     }
 
@@ -502,34 +522,33 @@ private slots:
     {
         ListeLaden(w, volleListe(3), 2);
         dlg().expectFile(datei("Mischbrot 2.5"));
-        w->SpeichernPrg->click();
+        SpeichernPrg()->click();
         QVERIFY(QFile::exists(datei("Mischbrot 2.5.XQP")));
         QVERIFY(!QFile::exists(datei("Mischbrot 2.5")));
         QCOMPARE(BPrgXQDir, env->path(QStringLiteral("d")));
         dlg().expectFile(datei("Brot.xqp"));
-        w->Backprogrammspeichern1->trigger();
+        Teil<QAction>(w, "Backprogrammspeichern1")->trigger();
         QVERIFY(QFile::exists(datei("Brot.xqp")));
         QVERIFY(!QFile::exists(datei("Brot.xqp.XQP")));
 
         QVERIFY(dateiSchreiben(datei("Mischbrot 2.5.XQP"), "alt"));
         dlg().expectFile(datei("Mischbrot 2.5"));
         dlg().expectBox(QMessageBox::No);
-        w->SpeichernPrg->click();
+        SpeichernPrg()->click();
         QCOMPARE(dateiLesen(datei("Mischbrot 2.5.XQP")), QByteArray("alt"));
         QVERIFY(boxen().value(0).endsWith(QStringLiteral("|Mischbrot 2.5.XQP existiert bereits.\r\nSoll die Datei ersetzt werden?")));
         dlg().expectFile(datei("Mischbrot 2.5"));
         dlg().expectBox(QMessageBox::Yes);
-        w->SpeichernPrg->click();
-        QCOMPARE(dateiLesen(datei("Mischbrot 2.5.XQP")), BPrgTextSchreiben(w->AktBPrg, true));
+        SpeichernPrg()->click();
+        QCOMPARE(dateiLesen(datei("Mischbrot 2.5.XQP")), BPrgTextSchreiben(w->Stand().AktBPrg, true));
 
-        w->ListeGeaendert = true;
         dlg().expectFile(datei("Woche 12.2024"));
-        QVERIFY(w->ListeSpeichern1Click());
-        QCOMPARE(w->ListeDateiName, datei("Woche 12.2024.XQR"));
+        ListeSpeichern1()->trigger();
+        QCOMPARE(w->Stand().ListeDateiName, datei("Woche 12.2024.XQR"));
         QCOMPARE(dateiLesen(datei("Woche 12.2024.XQR")).size(), 100200);
         QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"Woche 12.2024.XQR\""));
         dlg().expectFile(datei("Woche 13.2024"));
-        QVERIFY(w->ListeSpeichernunterClick());
+        Teil<QAction>(w, "ListeSpeichernunter")->trigger();
         QVERIFY(QFile::exists(datei("Woche 13.2024.XQR")));
         QVERIFY(!QFile::exists(datei("Woche 13.2024")));
     }
@@ -539,14 +558,15 @@ private slots:
     {
         TBackprogrammListe l = volleListe(3);
         l[4] = BeispielProgramm("feines Brot");
-        ListeLaden(w, l, 4);
-        w->ListeDateiName = datei("Liste.XQR");
-        w->ProgrammSetzen(BeispielProgramm("Fremd"), 4); // as a request that timed out leaves it
-        QVERIFY(w->ListeSpeichern1Click());
-        QCOMPARE(dateiListe(datei("Liste.XQR"))[4].Name.text(), QByteArray("feines Brot"));
-        w->UmwKnopf[3]->click();
-        QVERIFY(w->PrgGeaendert);
-        QVERIFY(w->ListeSpeichern1Click());
+        // The output column is off: the editor shows the program without its output time.
+        l[4].Phasen[0].AusgangZeit = 600;
+        ListeLaden(w, l, 4, datei("Liste.XQR"));
+        QVERIFY(Teil<TStringGrid>(w, "SG1")->cell(14, 1).isEmpty());
+        ListeSpeichern1()->trigger();
+        QCOMPARE(dateiListe(datei("Liste.XQR"))[4].Phasen[0].AusgangZeit, 600u);
+        Knopf(w, "cbU", 3)->click();
+        QVERIFY(w->Stand().PrgGeaendert);
+        ListeSpeichern1()->trigger();
         QCOMPARE(dateiListe(datei("Liste.XQR"))[4].Phasen[2].Umwaelzer, quint8(100));
     }
     // ---- list operations ----
@@ -556,31 +576,31 @@ private slots:
     {
         ListeLaden(w, listeMit(pNamen(1, 10)), 3);
         markieren(20, 20);
-        w->Backprogrammeinfgen1->trigger();
-        QVERIFY(!w->ListeGeaendert);
-        QVERIFY(IsFreeSlotName(w->BPrgListe[20].Name.text()));
+        Teil<QAction>(w, "Backprogrammeinfgen1")->trigger();
+        QVERIFY(!w->Stand().ListeGeaendert);
+        QVERIFY(IsFreeSlotName(w->Programmliste()[20].Name.text()));
         mengeTippen(QStringLiteral("33"));
         markieren(3, 5);
-        w->Backprogrammkopieren1->trigger();
-        QVERIFY(w->KopieVon == 3);
-        QVERIFY(w->KopieBis == 5);
-        QVERIFY(w->Zwischenablage[3].Menge == 33);
-        QVERIFY(!w->PrgGeaendert);
+        Teil<QAction>(w, "Backprogrammkopieren1")->trigger();
+        QVERIFY(w->Stand().KopieVon == 3);
+        QVERIFY(w->Stand().KopieBis == 5);
+        QVERIFY(w->Stand().Zwischenablage[3].Menge == 33);
+        QVERIFY(!w->Stand().PrgGeaendert);
         markieren(20, 20);
-        w->Einfgen1->trigger();
+        Teil<QAction>(w, "Einfgen1")->trigger();
         QCOMPARE(namen(19, 23), (QList<QByteArray>{Frei, "P3", "P4", "P5", Frei}));
-        QVERIFY(w->BPrgListe[20].Menge == 33);
-        QVERIFY(w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
+        QVERIFY(w->Programmliste()[20].Menge == 33);
+        QVERIFY(w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
         QVERIFY(namenStimmen());
         QVERIFY(markiert() == qMakePair(20, 22));
-        QVERIFY(w->Nummer() == 22);
-        QCOMPARE(w->ePrgName->toPlainText(), QStringLiteral("P5"));
+        QVERIFY(NrWahl()->value() == 22);
+        QCOMPARE(ePrgName()->toPlainText(), QStringLiteral("P5"));
         markieren(198, 198);
-        w->Backprogrammeinfgen1->trigger();
+        Teil<QAction>(w, "Backprogrammeinfgen1")->trigger();
         QCOMPARE(namen(197, 199), (QList<QByteArray>{Frei, "P3", "P4"}));
         QVERIFY(markiert() == qMakePair(198, 199));
-        QVERIFY(w->Nummer() == 199);
+        QVERIFY(NrWahl()->value() == 199);
         dlg().expectBox(QMessageBox::Cancel);
         QVERIFY(!w->close());
     }
@@ -588,36 +608,37 @@ private slots:
     // A pasted program above its limits is checked for its own slot: "Yes" clamps it there.
     void einfuegenMitBereichsfrage()
     {
-        ListeLaden(w, listeMit(pNamen(1, 5)), 1);
-        w->BPrgListe[3].Phasen[0].Temperatur = 500;
-        const TBackprogramm eins = w->BPrgListe[1];
+        TBackprogrammListe l = listeMit(pNamen(1, 5));
+        l[3].Phasen[0].Temperatur = 500;
+        ListeLaden(w, l, 1);
+        const TBackprogramm eins = w->Programmliste()[1];
         markieren(3, 3);
-        w->Backprogrammkopieren1->trigger();
+        Teil<QAction>(w, "Backprogrammkopieren1")->trigger();
         markieren(7, 7);
         dlg().expectBox(QMessageBox::Yes);
-        w->Backprogrammeinfgen1->trigger();
+        Teil<QAction>(w, "Backprogrammeinfgen1")->trigger();
         QCOMPARE(dlg().boxes().size(), 1);
-        QCOMPARE(w->BPrgListe[7].Phasen[0].Temperatur, 400);
-        QCOMPARE(w->BPrgListe[3].Phasen[0].Temperatur, 500);
-        QVERIFY(w->BPrgListe[1] == eins);
-        QCOMPARE(w->Nummer(), 7);
+        QCOMPARE(w->Programmliste()[7].Phasen[0].Temperatur, 400);
+        QCOMPARE(w->Programmliste()[3].Phasen[0].Temperatur, 500);
+        QVERIFY(w->Programmliste()[1] == eins);
+        QCOMPARE(NrWahl()->value(), 7);
     }
 
     void sortieren()
     {
         ListeLaden(w, listeMit({"b", "A", "frei free libre", "c"}), 2);
         mengeTippen(QStringLiteral("55"));
-        w->SortierenAZ1->trigger();
+        Teil<QAction>(w, "SortierenAZ1")->trigger();
         QCOMPARE(namen(1, 5), (QList<QByteArray>{"A", "b", "c", "frei free libre", Frei}));
         // The edit went with its program; slot 2 shows what it now holds.
-        QCOMPARE(w->BPrgListe[1].Menge, 55);
-        QVERIFY(w->Nummer() == 2);
-        QVERIFY(w->ePrgName->toPlainText() == QStringLiteral("b"));
-        QVERIFY(w->eMenge->text() == QStringLiteral("1"));
-        QVERIFY(w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
+        QCOMPARE(w->Programmliste()[1].Menge, 55);
+        QVERIFY(NrWahl()->value() == 2);
+        QVERIFY(ePrgName()->toPlainText() == QStringLiteral("b"));
+        QVERIFY(eMenge()->text() == QStringLiteral("1"));
+        QVERIFY(w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
         QVERIFY(namenStimmen());
-        w->SortierenZA2->trigger();
+        Teil<QAction>(w, "SortierenZA2")->trigger();
         QCOMPARE(namen(195, 199), (QList<QByteArray>{Frei, "frei free libre", "c", "b", "A"}));
         QVERIFY(namenStimmen());
         // The changes are asked for at close.
@@ -632,26 +653,26 @@ private slots:
         ListeLaden(w, listeMit(pNamen(1, 12)), 10);
         mengeTippen(QStringLiteral("66"));
         markieren(10, 12);
-        w->Nachoben1->trigger();
+        Teil<QAction>(w, "Nachoben1")->trigger();
         QCOMPARE(namen(8, 13), (QList<QByteArray>{"P8", "P10", "P11", "P12", "P9", Frei}));
-        QVERIFY(w->BPrgListe[9].Menge == 66);
+        QVERIFY(w->Programmliste()[9].Menge == 66);
         QVERIFY(markiert() == qMakePair(9, 11));
-        QVERIFY(w->NamenListe->currentRow() == 12);
-        QVERIFY(w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
+        QVERIFY(NamenListe()->currentRow() == 12);
+        QVERIFY(w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
         QVERIFY(namenStimmen());
         // Slot 10 shows what it holds now.
-        QVERIFY(w->Nummer() == 10);
-        QVERIFY(w->ePrgName->toPlainText() == QStringLiteral("P11"));
-        w->UpDown1->Runter->click();
+        QVERIFY(NrWahl()->value() == 10);
+        QVERIFY(ePrgName()->toPlainText() == QStringLiteral("P11"));
+        Teil<TUpDown>(w, "UpDown1")->Runter->click();
         QVERIFY(namen(9, 12) == pNamen(9, 12));
         QVERIFY(markiert() == qMakePair(10, 12));
-        const TBackprogrammListe vorher = w->BPrgListe;
+        const TBackprogrammListe vorher = w->Programmliste();
         markieren(1, 2);
-        w->Nachoben2->trigger();
+        Teil<QAction>(w, "Nachoben2")->trigger();
         markieren(198, 199);
-        w->Nachunten1->trigger();
-        QVERIFY(w->BPrgListe == vorher);
+        Teil<QAction>(w, "Nachunten1")->trigger();
+        QVERIFY(w->Programmliste() == vorher);
         QVERIFY(markiert() == qMakePair(198, 199));
     }
 
@@ -660,30 +681,30 @@ private slots:
     void namenRaster()
     {
         ListeLaden(w, listeMit(pNamen(1, 5)), 1);
-        w->NamenListe->setFocus();
+        NamenListe()->setFocus();
         markieren(2, 3);
-        QTest::keyClick(w->NamenListe, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(NamenListe(), Qt::Key_C, Qt::ControlModifier);
         markieren(40, 40);
-        QTest::keyClick(w->NamenListe, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(NamenListe(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(namen(40, 41), (QList<QByteArray>{"P2", "P3"}));
         markieren(4, 4);
-        w->ePrgName->setFocus();
-        QTest::keyClick(w->ePrgName, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w->ePrgName, Qt::Key_C, Qt::ControlModifier);
-        QTest::keyClick(w->ePrgName, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(w->KopieVon == 2);
-        QVERIFY(w->BPrgListe[4].Name.text() == "P4");
-        QCOMPARE(QGuiApplication::clipboard()->text(), w->ePrgName->toPlainText());
+        ePrgName()->setFocus();
+        QTest::keyClick(ePrgName(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ePrgName(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(ePrgName(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(w->Stand().KopieVon == 2);
+        QVERIFY(w->Programmliste()[4].Name.text() == "P4");
+        QCOMPARE(QGuiApplication::clipboard()->text(), ePrgName()->toPlainText());
 
-        QTableWidget *g = w->NamenListe;
+        QTableWidget *g = NamenListe();
         QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualItemRect(g->item(0, 1)).center());
-        QVERIFY(!w->PopupMenu1->isVisible());
+        QVERIFY(!Teil<QMenu>(w, "PopupMenu1")->isVisible());
         QVERIFY(markiert() == qMakePair(4, 4));
         QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualItemRect(g->item(6, 1)).center());
-        QTRY_VERIFY(w->PopupMenu1->isVisible());
+        QTRY_VERIFY(Teil<QMenu>(w, "PopupMenu1")->isVisible());
         QVERIFY(markiert() == qMakePair(5, 5));
-        QVERIFY(w->Nummer() == 41);
-        w->PopupMenu1->close();
+        QVERIFY(NrWahl()->value() == 41);
+        Teil<QMenu>(w, "PopupMenu1")->close();
     }
     // ---- prints ----
 
@@ -694,7 +715,7 @@ private slots:
         ListeLaden(w, listeMit(pNamen(1, 6)), 1);
         markieren(2, 4);
         druckenBestaetigen();
-        w->Drucken1->trigger();
+        Teil<QAction>(w, "Drucken1")->trigger();
         QCOMPARE(dlg().dialogs(), QStringList{"RPSetupForm_NQ_dt"});
         const QStringList seiten = pdfSeitenText(berichtPdf());
         QCOMPARE(seiten.size(), 3);
@@ -711,7 +732,7 @@ private slots:
     {
         TPdfDrucker pdf(env->path(QStringLiteral("pdf")));
         ListeLaden(w, listeMit(pNamen(1, 8)), 1);
-        QTableWidget *g = w->NamenListe;
+        QTableWidget *g = NamenListe();
         const auto klick = [g](int slot, Qt::KeyboardModifiers taste) {
             QTest::mouseClick(g->viewport(), Qt::LeftButton, taste, g->visualItemRect(g->item(slot + 1, 1)).center());
         };
@@ -724,21 +745,21 @@ private slots:
         };
         klick(2, {});
         klick(4, Qt::ShiftModifier);
-        QCOMPARE(w->Nummer(), 4);
-        QCOMPARE(w->ePrgName->toPlainText(), QStringLiteral("P4"));
+        QCOMPARE(NrWahl()->value(), 4);
+        QCOMPARE(ePrgName()->toPlainText(), QStringLiteral("P4"));
         QCOMPARE(zeilen(), (QList<int>{2, 3, 4}));
         druckenBestaetigen();
-        w->Drucken1->trigger();
+        Teil<QAction>(w, "Drucken1")->trigger();
         QCOMPARE(pdfSeitenText(berichtPdf()).size(), 3);
 
         klick(7, Qt::ControlModifier);
-        QCOMPARE(w->Nummer(), 7);
+        QCOMPARE(NrWahl()->value(), 7);
         QCOMPARE(zeilen(), (QList<int>{2, 3, 4, 7}));
         klick(3, Qt::ControlModifier);
-        QCOMPARE(w->Nummer(), 3);
+        QCOMPARE(NrWahl()->value(), 3);
         QCOMPARE(zeilen(), (QList<int>{2, 4, 7}));
         klick(5, {});
-        QCOMPARE(w->Nummer(), 5);
+        QCOMPARE(NrWahl()->value(), 5);
         QCOMPARE(zeilen(), QList<int>{5});
         g->setFocus();
         QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
@@ -751,25 +772,26 @@ private slots:
         TPdfDrucker pdf(env->path(QStringLiteral("pdf")));
         ListeLaden(w, listeMit(pNamen(1, 6)), 1);
         druckenBestaetigen();
-        w->AlleBackprogrammedruckenVorschau1->trigger();
+        Teil<QAction>(w, "AlleBackprogrammedruckenVorschau1")->trigger();
         QCOMPARE(pdfSeitenText(berichtPdf()).size(), 6);
         QFile::remove(berichtPdf());
-        w->BPrgListe[3].Phasen[0].Temperatur = 500;
+        TBackprogrammListe heiss = listeMit(pNamen(1, 6));
+        heiss[3].Phasen[0].Temperatur = 500;
+        ListeLaden(w, heiss, 1);
         dlg().expectBox(QMessageBox::Cancel);
-        w->AlleBackprogrammedrucken1->trigger();
+        Teil<QAction>(w, "AlleBackprogrammedrucken1")->trigger();
         dlg().expectBox(QMessageBox::No);
-        w->MarkierteBackprogrammedruckenTestAlt1->trigger();
+        Teil<QAction>(w, "MarkierteBackprogrammedruckenTestAlt1")->trigger();
         QVERIFY(dlg().boxes().value(1).text.contains(QStringLiteral("Backprogramm-Liste kann so nicht gedruckt werden!")));
         QVERIFY(!QFile::exists(berichtPdf()));
-        QVERIFY(w->BPrgListe[3].Phasen[0].Temperatur == 500);
+        QVERIFY(w->Programmliste()[3].Phasen[0].Temperatur == 500);
     }
 
     void namenlisteUndEinrichtung()
     {
         TPdfDrucker pdf(env->path(QStringLiteral("pdf")));
-        ListeLaden(w, listeMit(pNamen(1, 6)), 1);
-        w->ListeDateiName = env->path(QStringLiteral("Woche.XQR"));
-        w->PintListBtn->click();
+        ListeLaden(w, listeMit(pNamen(1, 6)), 1, env->path(QStringLiteral("Woche.XQR")));
+        Teil<QPushButton>(w, "PintListBtn")->click();
         for (int teil = 1; teil <= 2; ++teil) {
             const QString datei = PdfDruckerDatei(QStringLiteral("Kelvor Namenliste Teil %1").arg(teil));
             const QStringList seiten = pdfSeitenText(datei);
@@ -778,10 +800,10 @@ private slots:
             QVERIFY(seiten[0].contains(teil == 1 ? QStringLiteral("P5") : QStringLiteral("199")));
             QFile::remove(datei);
         }
-        w->ListeDrucken1->trigger();
+        Teil<QAction>(w, "ListeDrucken1")->trigger();
         QVERIFY(QFile::exists(PdfDruckerDatei(QStringLiteral("Kelvor Namenliste Teil 2"))));
         dlg().expectDialog([](QDialog *) { return int(QDialog::Rejected); });
-        w->Druckereinrichtung1->trigger();
+        Teil<QAction>(w, "Druckereinrichtung1")->trigger();
         QCOMPARE(dlg().dialogs(), QStringList{"PrinterSetupDialog1"});
         QVERIFY(dlg().boxes().isEmpty());
     }

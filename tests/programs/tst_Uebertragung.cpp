@@ -39,6 +39,11 @@ class TstUebertragung : public QObject
     Q_OBJECT
     std::unique_ptr<TSteuerungsUmgebung> u;
     TwXQXGesamtListe *w = nullptr;
+    // Components by objectName.
+    QFrame *FortschrittsPanel() const { return Teil<QFrame>(w, "FortschrittsPanel"); }
+    TStringGrid *NamenListe() const { return Teil<TStringGrid>(w, "NamenListe"); }
+    QSpinBox *NrWahl() const { return Teil<QSpinBox>(w, "NrWahl"); }
+    TTimer *TimeOut() const { return Teil<TTimer>(w, "TimeOut"); }
 
     TXqSim &sim() { return u->sim(); }
     TTestDialoge &dlg() { return u->env().dialoge(); }
@@ -72,24 +77,26 @@ class TstUebertragung : public QObject
         (*l)[1] = BeispielProgramm("Liste 1");
         (*l)[3] = BeispielProgramm("Liste 3");
         ListeLaden(w, *l);
-        return std::make_unique<TBackprogrammListe>(w->BPrgListe);
+        return std::make_unique<TBackprogrammListe>(w->Programmliste());
     }
     bool namenWieListe() const
     {
         for (int i = 1; i <= 199; ++i)
-            if (w->BPrgNamen[size_t(i)] != w->BPrgListe[size_t(i)].Name.text()
-                || w->NamenListe->cell(1, i + 1) != QString::fromLatin1(FormatName20(w->BPrgNamen[size_t(i)])))
+            if (w->Stand().BPrgNamen[size_t(i)] != w->Programmliste()[size_t(i)].Name.text()
+                || NamenListe()->cell(1, i + 1) != QString::fromLatin1(FormatName20(w->Stand().BPrgNamen[size_t(i)])))
                 return false;
         return true;
     }
     // Locked: nothing but "Abbrechen" and "Ausblenden" answers, and the window stays open.
     bool gesperrt()
     {
-        const bool aus = !w->File1->menuAction()->isEnabled() && !w->Bearbeiten1->menuAction()->isEnabled()
-                         && !w->NamenListe->isEnabled() && !w->UpDown1->isEnabled() && !w->PintListBtn->isEnabled()
-                         && !w->NrWahl->isEnabled() && !w->LesenPrgListe->isEnabled() && !w->SG1->isEnabled()
-                         && w->Cancel->isEnabled() && w->Ausblenden->isEnabled();
-        return aus && w->BedienungGesperrt() && w->TimeOut->enabled() && w->Beschaeftigt() && !w->close()
+        const bool aus = !Teil<QMenu>(w, "File1")->menuAction()->isEnabled()
+                         && !Teil<QMenu>(w, "Bearbeiten1")->menuAction()->isEnabled() && !NamenListe()->isEnabled()
+                         && !Teil<TUpDown>(w, "UpDown1")->isEnabled() && !Teil<QPushButton>(w, "PintListBtn")->isEnabled()
+                         && !NrWahl()->isEnabled() && !Teil<QPushButton>(w, "LesenPrgListe")->isEnabled()
+                         && !Teil<TStringGrid>(w, "SG1")->isEnabled() && Teil<QPushButton>(w, "Cancel")->isEnabled()
+                         && Teil<QPushButton>(w, "Ausblenden")->isEnabled();
+        return aus && w->BedienungGesperrt() && TimeOut()->enabled() && w->Beschaeftigt() && !w->close()
                && w->isVisible();
     }
     // A control of the editor by its name.
@@ -103,8 +110,8 @@ class TstUebertragung : public QObject
     }
     bool frei() const
     {
-        return !w->BedienungGesperrt() && w->NamenListe->isEnabled() && w->SG1->isEnabled() && !w->TimeOut->enabled()
-               && !w->FortschrittsPanel->isVisible() && !w->Beschaeftigt();
+        return !w->BedienungGesperrt() && NamenListe()->isEnabled() && Teil<TStringGrid>(w, "SG1")->isEnabled()
+               && !TimeOut()->enabled() && !FortschrittsPanel()->isVisible() && !w->Beschaeftigt();
     }
 
 private slots:
@@ -129,36 +136,37 @@ private slots:
         auto liste = std::make_unique<TBackprogrammListe>(FreieListe());
         (*liste)[10] = BeispielProgramm("Weizen");
         ListeLaden(w, *liste, 10);
-        w->ListeGeaendert = true;
+        // Marked as changed: the shown program stored into its slot.
+        w->ProgrammInListeSpeichern(10);
         // Sent as its text form; a send does not lock.
-        QTest::mouseClick(w->SendenPrg, Qt::LeftButton);
+        QTest::mouseClick(Teil<QPushButton>(w, "SendenPrg"), Qt::LeftButton);
         QVERIFY(!w->BedienungGesperrt());
         QVERIFY(fertig());
         // The program as the editor holds it (its grid has the fan of phase 2 on).
-        QCOMPARE(sim().controller().program(10), textform(w->AktBPrg));
-        QCOMPARE(w->AktBPrg.Name.text(), QByteArray("Weizen"));
+        QCOMPARE(sim().controller().program(10), textform(w->Stand().AktBPrg));
+        QCOMPARE(w->Stand().AktBPrg.Name.text(), QByteArray("Weizen"));
         QCOMPARE(boxen(), QStringList{QStringLiteral("ACHTUNG|Backprogramm\r\nerfolgreich übertragen!")});
 
         // Read back over another program: locked until it comes, then shown and in its slot.
         (*liste)[10] = BeispielProgramm("Anders");
         ListeLaden(w, *liste, 10);
-        w->ListeGeaendert = true;
-        QTest::mouseClick(w->LesenPrg, Qt::LeftButton);
+        w->ProgrammInListeSpeichern(10);
+        QTest::mouseClick(Teil<QPushButton>(w, "LesenPrg"), Qt::LeftButton);
         QVERIFY(gesperrt());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QVERIFY(fertig());
         QVERIFY(frei());
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(textform(w->BPrgListe[10]), sim().controller().program(10));
-        QCOMPARE(w->ePrgName->Name(), QByteArray("Weizen"));
-        QVERIFY(w->Nummer() == 10);
-        QVERIFY(w->NamenListe->cell(1, 11).startsWith(QLatin1String("Weizen ")));
-        QVERIFY(w->ListeGeaendert);
-        QVERIFY(!w->PrgGeaendert);
+        QCOMPARE(textform(w->Programmliste()[10]), sim().controller().program(10));
+        QCOMPARE(Teil<TNamenMemo>(w, "ePrgName")->Name(), QByteArray("Weizen"));
+        QVERIFY(NrWahl()->value() == 10);
+        QVERIFY(NamenListe()->cell(1, 11).startsWith(QLatin1String("Weizen ")));
+        QVERIFY(w->Stand().ListeGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
 
         // A free slot deletes the controller's program.
-        QTest::mouseClick(w->PrgEraseBtn, Qt::LeftButton);
-        QTest::mouseClick(w->SendenPrg, Qt::LeftButton);
+        QTest::mouseClick(Teil<QPushButton>(w, "PrgEraseBtn"), Qt::LeftButton);
+        QTest::mouseClick(Teil<QPushButton>(w, "SendenPrg"), Qt::LeftButton);
         QVERIFY(fertig());
         QCOMPARE(sim().framesOf("BPRG").last().params, QByteArray("DELETE\t000A"));
         QVERIFY(!sim().controller().hasProgram(10));
@@ -177,24 +185,24 @@ private slots:
         QTRY_VERIFY(w->isVisible());
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->BPrgSendenan1->trigger();
+        Teil<QAction>(w, "BPrgSendenan1")->trigger();
         QVERIFY(fertig());
         QCOMPARE(bprg(), QList<QByteArray>{"0005"});
         QCOMPARE(gelesen(sim().controller().program(5)).Name.text(), QByteArray("Weizen"));
 
-        w->NrWahl->setValue(7);
+        NrWahl()->setValue(7);
         // The confirmation box took the focus.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         ZelleTippen(w, 1, 1, QStringLiteral("200"));
-        w->BPrgSendenan1->trigger();
+        Teil<QAction>(w, "BPrgSendenan1")->trigger();
         QVERIFY(fertig());
         QCOMPARE(bprg(), (QList<QByteArray>{"0005", "0007"}));
         const TBackprogramm sieben = gelesen(sim().controller().program(7));
         QVERIFY(sieben.Name.text() == "P007");
         QVERIFY(sieben.Phasen[0].Temperatur == 200);
-        QVERIFY(w->ePrgName->Name() == "P007");
-        QVERIFY(w->PrgGeaendert);
+        QVERIFY(Teil<TNamenMemo>(w, "ePrgName")->Name() == "P007");
+        QVERIFY(w->Stand().PrgGeaendert);
         QCOMPARE(dlg().boxes().size(), 2);
     }
 
@@ -207,9 +215,9 @@ private slots:
         for (int nr : {-1, 200, 0})
             emit haupt()->Zugang()->ProgrammBeendet(gelesenesProgramm(nr, fremd));
         QVERIFY(Abwarten([this] { return !w->Beschaeftigt(); }));
-        QVERIFY(w->BPrgListe == *vorher);
-        QVERIFY(w->Nummer() == 1);
-        QVERIFY(w->ePrgName->Name() == "Liste 1");
+        QVERIFY(w->Programmliste() == *vorher);
+        QVERIFY(NrWahl()->value() == 1);
+        QVERIFY(Teil<TNamenMemo>(w, "ePrgName")->Name() == "Liste 1");
 
         TBackprogramm heiss = BeispielProgramm("Heiss");
         heiss.Phasen[0].Temperatur = 900;
@@ -227,9 +235,9 @@ private slots:
         QCOMPARE(dlg().boxes().size(), 1);
         const QList<QByteArray> namen{"Liste 1", "frei free libre", "Liste 3", "frei free libre", "Fuenf", "Sechs", "Heiss", "Acht"};
         for (int i = 1; i <= 8; ++i)
-            QVERIFY2(w->BPrgListe[size_t(i)].Name.text().startsWith(namen[i - 1]), qPrintable(QString::number(i)));
-        QCOMPARE(w->BPrgListe[7].Phasen[0].Temperatur, 900);
-        QVERIFY(w->Nummer() == 8);
+            QVERIFY2(w->Programmliste()[size_t(i)].Name.text().startsWith(namen[i - 1]), qPrintable(QString::number(i)));
+        QCOMPARE(w->Programmliste()[7].Phasen[0].Temperatur, 900);
+        QVERIFY(NrWahl()->value() == 8);
         QVERIFY(namenWieListe());
     }
 
@@ -237,43 +245,44 @@ private slots:
     // the panel's labels switch as they should.
     void selbsttestHinUndZurueck()
     {
-        w->DoDefaults_voll->click();
-        w->Chk_v->click();
-        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("fehlerfrei"));
+        Teil<QPushButton>(w, "DoDefaults_voll")->click();
+        Teil<QPushButton>(w, "Chk_v")->click();
+        QCOMPARE(Teil<QPlainTextEdit>(w, "Memo1")->toPlainText(), QStringLiteral("fehlerfrei"));
         QStringList anzeige;
         auto merken = [&](const QString &was) {
-            anzeige << QStringLiteral("%1:%2%3%4").arg(was).arg(!w->Label14->isHidden() ? "14" : "")
-                           .arg(!w->Label15->isHidden() ? "15" : "").arg(w->FortschrittsPanel->isVisible() ? "" : ":frei");
+            anzeige << QStringLiteral("%1:%2%3%4").arg(was).arg(!Teil<QLabel>(w, "Label14")->isHidden() ? "14" : "")
+                           .arg(!Teil<QLabel>(w, "Label15")->isHidden() ? "15" : "")
+                           .arg(FortschrittsPanel()->isVisible() ? "" : ":frei");
         };
         connect(haupt()->Zugang(), &TLinkZugang::FortschrittAnzeigen, this, [&](int pos) { merken(QString::number(pos)); });
         connect(haupt()->Zugang(), &TLinkZugang::ListeBeendet, this, [&] { merken(QStringLiteral("Ende")); });
         dlg().expectBox(QMessageBox::Yes);
-        QTest::mouseClick(w->SendenPrgListe, Qt::LeftButton);
+        QTest::mouseClick(Teil<QPushButton>(w, "SendenPrgListe"), Qt::LeftButton);
         QVERIFY(gesperrt());
-        QVERIFY(w->FortschrittsPanel->isVisible());
-        QVERIFY(w->Label_FromPC->isVisible());
-        QVERIFY(!w->Label_ToPC->isVisible());
+        QVERIFY(FortschrittsPanel()->isVisible());
+        QVERIFY(Teil<QLabel>(w, "Label_FromPC")->isVisible());
+        QVERIFY(!Teil<QLabel>(w, "Label_ToPC")->isVisible());
         QVERIFY(fertig());
         QVERIFY(frei());
         for (int i = 1; i <= 199; ++i)
-            QCOMPARE(sim().controller().program(i), textform(w->BPrgListe[size_t(i)]));
+            QCOMPARE(sim().controller().program(i), textform(w->Programmliste()[size_t(i)]));
         QCOMPARE(anzeige.first(3), (QStringList{"6:14", "12:14", "18:14"}));
         QCOMPARE(anzeige.mid(7, 2), (QStringList{"48:14", "54:15"}));
         QCOMPARE(anzeige.last(3), (QStringList{"198:15", "200:15", "Ende:14:frei"}));
 
         // Back: taken over as "XQ7310", then the Save As proposes that name.
         dlg().expectFile(QString());
-        w->BPrgListe = FreieListe();
-        QTest::mouseClick(w->LesenPrgListe, Qt::LeftButton);
+        ListeLaden(w, FreieListe(), NrWahl()->value());
+        QTest::mouseClick(Teil<QPushButton>(w, "LesenPrgListe"), Qt::LeftButton);
         QVERIFY(gesperrt());
-        QVERIFY(w->Label_ToPC->isVisible());
+        QVERIFY(Teil<QLabel>(w, "Label_ToPC")->isVisible());
         QVERIFY(fertig());
         QVERIFY(frei());
         QCOMPARE(dlg().fileRequests().size(), 1);
         QCOMPARE(dlg().fileRequests().first().fileName, QStringLiteral("XQ7310"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"XQ7310\""));
-        w->Chk_v->click();
-        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("fehlerfrei"));
+        Teil<QPushButton>(w, "Chk_v")->click();
+        QCOMPARE(Teil<QPlainTextEdit>(w, "Memo1")->toPlainText(), QStringLiteral("fehlerfrei"));
     }
 
     // Chunks longer than 32766 characters reach the controller and come back whole.
@@ -283,12 +292,12 @@ private slots:
         for (int i = 0; i <= 199; ++i)
             (*liste)[size_t(i)] = VollesProgramm(i);
         ListeLaden(w, *liste);
-        for (const QByteArray &teil : ListenteileBilden(w->BPrgListe).first(11))
+        for (const QByteArray &teil : ListenteileBilden(w->Programmliste()).first(11))
             QVERIFY(teil.size() > 32766);
-        w->ListeSenden(w->BPrgListe);
+        w->ListeSenden(w->Programmliste());
         QVERIFY(fertig());
         for (int i = 1; i <= 199; ++i)
-            QCOMPARE(sim().controller().program(i), textform(w->BPrgListe[size_t(i)]));
+            QCOMPARE(sim().controller().program(i), textform(w->Programmliste()[size_t(i)]));
 
         qsizetype laengster = 0;
         connect(haupt()->Zugang(), &TLinkZugang::ListenTeilEmpfangen, this,
@@ -298,11 +307,11 @@ private slots:
         QVERIFY(w->ListeEmpfangen1Click());
         QVERIFY(fertig());
         QVERIFY(laengster > 32766);
-        QCOMPARE(w->ListeDateiName, datei);
+        QCOMPARE(w->Stand().ListeDateiName, datei);
         QVERIFY(QFile::exists(datei));
-        QVERIFY(!w->ListeGeaendert);
+        QVERIFY(!w->Stand().ListeGeaendert);
         for (int i = 1; i <= 199; ++i)
-            QCOMPARE(textform(w->BPrgListe[size_t(i)]), textform(gelesen(sim().controller().program(i))));
+            QCOMPARE(textform(w->Programmliste()[size_t(i)]), textform(gelesen(sim().controller().program(i))));
     }
 
     // The demo list of ./run.sh used to raise "Abzug-Zeiten: kleiner als die Gesamtbackzeit."
@@ -315,18 +324,26 @@ private slots:
         dlg().expectFile(datei);
         QVERIFY(w->ListeEmpfangen1Click());
         QVERIFY(fertig());
-        QCOMPARE(w->ListeDateiName, datei);
-        QCOMPARE(w->BPrgNamen[1], QByteArray("Weizenbr\xF6tchen"));
-        // Each shown, and checked as it would be sent.
+        QCOMPARE(w->Stand().ListeDateiName, datei);
+        QCOMPARE(w->Stand().BPrgNamen[1], QByteArray("Weizenbr\xF6tchen"));
+        // Each shown and printed: the list and the program pass their checks, and the print
+        // goes on to its set-up, which is cancelled.
         for (int nr = 1; nr <= 5; ++nr) {
-            w->NrWahl->setValue(nr);
-            QVERIFY(w->GridZuProgramm(true, OpSenden));
+            NrWahl()->setValue(nr);
+            dlg().expectDialog([](QDialog *) { return int(QDialog::Rejected); });
+            Teil<QAction>(w, "Drucken1")->trigger();
+            QCOMPARE(dlg().dialogs().size(), nr);
         }
-        for (int op : {OpSpeichern, OpSenden, OpDrucken}) {
-            bool gespeichert = false;
-            QVERIFY(w->ListePruefen(true, op, w->BPrgListe, gespeichert));
-        }
+        // Saved under its name: written anew.
+        QVERIFY(QFile::remove(datei));
+        Teil<QAction>(w, "ListeSpeichern1")->trigger();
+        QVERIFY(QFile::exists(datei));
         QCOMPARE(boxen(), QStringList());
+        // Sent: after the check, its question alone, which stops it.
+        dlg().expectBox(QMessageBox::No);
+        Teil<QAction>(w, "ListeSendenan1")->trigger();
+        QCOMPARE(boxen().size(), 1);
+        QVERIFY(boxen()[0].endsWith(QStringLiteral("Fortfahren?")));
     }
 
     // Cancelled while program 5's answer is on the wire: it reaches nobody, program 9 is never
@@ -341,15 +358,15 @@ private slots:
             if (f.word != "BPRG" || f.params != "0005")
                 return;
             offen = gesperrt();
-            w->Ausblenden->click();
-            QTest::mouseClick(w->Cancel, Qt::LeftButton);
+            Teil<QPushButton>(w, "Ausblenden")->click();
+            QTest::mouseClick(Teil<QPushButton>(w, "Cancel"), Qt::LeftButton);
         });
         QVERIFY(w->ListeEmpfangen1Click());
         QVERIFY(fertig());
         QVERIFY(offen);
         QVERIFY(frei());
         QCOMPARE(bprg(), (QList<QByteArray>{"0002", "0005"}));
-        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(w->Programmliste() == *vorher);
         QVERIFY(namenWieListe());
         QVERIFY(dlg().fileRequests().isEmpty());
         QVERIFY(dlg().boxes().isEmpty());
@@ -363,10 +380,10 @@ private slots:
         QAbstractItemModel *zeilen = u->link()->Makros->model();
         connect(zeilen, &QAbstractItemModel::rowsRemoved, this, [&] {
             if (zeilen->rowCount() == 10)
-                QTest::mouseClick(w->Cancel, Qt::LeftButton);
+                QTest::mouseClick(Teil<QPushButton>(w, "Cancel"), Qt::LeftButton);
         });
         dlg().expectBox(QMessageBox::Yes);
-        QTest::mouseClick(w->SendenPrgListe, Qt::LeftButton);
+        QTest::mouseClick(Teil<QPushButton>(w, "SendenPrgListe"), Qt::LeftButton);
         QVERIFY(fertig());
         QVERIFY(frei());
         QVERIFY(sim().frames().isEmpty());
@@ -416,16 +433,16 @@ private slots:
             dlg().expectFile(QString());
         QVERIFY(w->ListeEmpfangen1Click());
         if (ausblenden)
-            w->Ausblenden->click();
+            Teil<QPushButton>(w, "Ausblenden")->click();
         if (fehler.kind == TXqSimFault::Raw) {
             // Everything answered, nothing asked: the transfer stands until the watchdog fires.
             QVERIFY(Abwarten([this] { return sim().count("TRX ") == 3 && sim().answersPending() == 0; }));
             QVERIFY(w->Beschaeftigt());
             QVERIFY(u->link()->UebertragungAktiv());
             QVERIFY(w->BedienungGesperrt());
-            QCOMPARE(w->FortschrittsPanel->isVisible(), !ausblenden);
+            QCOMPARE(FortschrittsPanel()->isVisible(), !ausblenden);
             SetTimeScale(0.01);
-            w->TimeOut->restart();
+            TimeOut()->restart();
         }
         QVERIFY(fertig());
         SetTimeScale(1.0);
@@ -433,13 +450,13 @@ private slots:
         QCOMPARE(bprg(), gefragt);
         if (box.isEmpty()) {
             QVERIFY(boxen().isEmpty());
-            QCOMPARE(textform(w->BPrgListe[5]), textform(gelesen(sim().controller().program(5))));
+            QCOMPARE(textform(w->Programmliste()[5]), textform(gelesen(sim().controller().program(5))));
             return;
         }
         // One box, and the editor keeps its list.
         QCOMPARE(boxen().size(), 1);
         QVERIFY2(boxen().first().startsWith(box), qPrintable(boxen().first()));
-        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(w->Programmliste() == *vorher);
         QVERIFY(namenWieListe());
     }
 
@@ -456,12 +473,12 @@ private slots:
         });
         dlg().expectFile(QString());
         QVERIFY(w->ListeEmpfangen1Click());
-        QVERIFY(Abwarten([this] { return sim().count("BPL2") == 1 && w->TimeOut->verbleibendMs() < 27000; }));
-        const int vorher = w->TimeOut->verbleibendMs();
+        QVERIFY(Abwarten([this] { return sim().count("BPL2") == 1 && TimeOut()->verbleibendMs() < 27000; }));
+        const int vorher = TimeOut()->verbleibendMs();
         sim().setAnswersHeld(false);
         // The name list came: its answer started the count again.
         QVERIFY(Abwarten([this] { return sim().count("BPRG") == 1; }));
-        QVERIFY2(w->TimeOut->verbleibendMs() > vorher, qPrintable(QString::number(w->TimeOut->verbleibendMs())));
+        QVERIFY2(TimeOut()->verbleibendMs() > vorher, qPrintable(QString::number(TimeOut()->verbleibendMs())));
         QVERIFY(gesperrt());
         sim().setAnswersHeld(false);
         QVERIFY(fertig());
@@ -478,14 +495,14 @@ private slots:
         sim().addFault("BPRG", "0005",
                        TXqSimFault::raw(xqsim::BuildFrame("BPRG0005\t##HEAD\tNAME =Kaputt\t") + '\n'));
         int zeitBeimWachhund = -1;
-        connect(w->TimeOut, &TTimer::timeout, this, [&] { zeitBeimWachhund = sim().count("ZEIT"); });
+        connect(TimeOut(), &TTimer::timeout, this, [&] { zeitBeimWachhund = sim().count("ZEIT"); });
         QTimer abfragen;
         connect(&abfragen, &QTimer::timeout, haupt()->Abfragen, &QPushButton::click);
         QVERIFY(w->ListeEmpfangen1Click());
         QVERIFY(Abwarten([this] { return sim().count("TRX ") == 3 && sim().answersPending() == 0; }));
         // A watchdog of 7.5 s and a query every 300 ms, gentle enough for a busy machine.
         SetTimeScale(0.25);
-        w->TimeOut->restart();
+        TimeOut()->restart();
         const int zeitVorher = sim().count("ZEIT");
         abfragen.start(300);
         QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
@@ -496,7 +513,7 @@ private slots:
                                                 "Die Liste im Fenster ist unverändert.")));
         QVERIFY(fertig());
         QVERIFY(frei());
-        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(w->Programmliste() == *vorher);
     }
 
     // "Ja" goes on only when the list was saved; the Save As comes only for a list taken over.
@@ -510,10 +527,12 @@ private slots:
     {
         QFETCH(bool, schreibfehler);
         const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
-        w->ListeGeaendert = true;
+        if (schreibfehler)
+            ListeLaden(w, *vorher, 1, u->env().path(QStringLiteral("fehlt/liste.XQR")));
+        // Marked as changed: the shown program stored into its slot.
+        w->ProgrammInListeSpeichern(1);
         dlg().expectBox(QMessageBox::Yes);
         if (schreibfehler) {
-            w->ListeDateiName = u->env().path(QStringLiteral("fehlt/liste.XQR"));
             dlg().expectBox(QMessageBox::Ok);
             dlg().expectBox(QMessageBox::No);
         } else {
@@ -522,25 +541,26 @@ private slots:
         QVERIFY(!w->ListeEmpfangen1Click());
         QVERIFY(!w->Beschaeftigt());
         QVERIFY(u->link()->MakroZeilen().isEmpty());
-        QVERIFY(w->ListeGeaendert);
-        QVERIFY(w->ListeDateiName != QStringLiteral("XQ7310"));
+        QVERIFY(w->Stand().ListeGeaendert);
+        QVERIFY(w->Stand().ListeDateiName != QStringLiteral("XQ7310"));
         QVERIFY(namenWieListe());
-        QCOMPARE(w->BPrgListe[3].Name.text(), (*vorher)[3].Name.text());
+        QCOMPARE(w->Programmliste()[3].Name.text(), (*vorher)[3].Name.text());
         QVERIFY(dlg().allAnswersUsed());
     }
     void uebernahmeAbgelehnt()
     {
         steuerung({4});
         const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
-        // Changed after the window was freed, before the chunks are taken over.
-        connect(haupt()->Zugang(), &TLinkZugang::FortschrittAnzeigen, this, [this](int pos) {
-            if (pos == 200)
-                w->ListeGeaendert = true;
+        // Changed after the window was freed, before the chunks are taken over: a free slot
+        // moved down, which leaves the programs as they were.
+        connect(haupt()->Zugang(), &TLinkZugang::ListeBeendet, this, [this] {
+            NamenListe()->selectRow(51);
+            teil<TUpDown>("UpDown1")->Runter->click();
         });
         dlg().expectBox(QMessageBox::Cancel);
         QVERIFY(w->ListeEmpfangen1Click());
         QVERIFY(fertig());
-        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(w->Programmliste() == *vorher);
         QVERIFY(namenWieListe());
         QVERIFY(dlg().fileRequests().isEmpty());
         QCOMPARE(boxen(), QStringList{QStringLiteral("ACHTUNG|Backprogrammliste wurde verändert!\r\nWollen Sie speichern?")});
@@ -585,13 +605,13 @@ private slots:
         if (fall == 4) {
             QVERIFY(Abwarten([this] { return sim().count("BPRG") == 1; }));
             SetTimeScale(0.01);
-            w->TimeOut->restart();
+            TimeOut()->restart();
         }
         QVERIFY(Abwarten([this] { return !w->BedienungGesperrt(); }));
         SetTimeScale(1.0);
         QCOMPARE(boxen(), box.isEmpty() ? QStringList() : QStringList{box});
         QCOMPARE(teil<TNamenMemo>("ePrgName")->Name(), QByteArray("Brot"));
-        QVERIFY(!w->PrgGeaendert);
+        QVERIFY(!w->Stand().PrgGeaendert);
 
         // Into the grid and on to another number: slot 5 keeps its program.
         w->activateWindow();
@@ -600,9 +620,9 @@ private slots:
         teil<QSpinBox>("NrWahl")->setFocus();
         QTRY_VERIFY(teil<QSpinBox>("NrWahl")->hasFocus());
         QTest::mouseClick(sg1->viewport(), Qt::LeftButton, {}, sg1->visualRect(sg1->model()->index(1, 1)).center());
-        QTRY_VERIFY(w->PrgGeaendert);
+        QTRY_VERIFY(w->Stand().PrgGeaendert);
         teil<QSpinBox>("NrWahl")->setValue(6);
-        QCOMPARE(w->BPrgListe[5].Name.text(), QByteArray("Brot"));
+        QCOMPARE(w->Programmliste()[5].Name.text(), QByteArray("Brot"));
         // And back: a send writes it, it deletes nothing.
         teil<QSpinBox>("NrWahl")->setValue(5);
         sim().setAnswersHeld(false);
@@ -660,10 +680,10 @@ private slots:
     void leseAbbruchLaesstListe()
     {
         steuerung({3, 5});
-        const std::unique_ptr<TBackprogrammListe> vorher = editorListe();
-        w->ListeDateiName = u->env().path(QStringLiteral("brot.XQR"));
+        ListeLaden(w, *editorListe(), 1, u->env().path(QStringLiteral("brot.XQR")));
         w->setWindowTitle(QStringLiteral("Backprogrammliste: \"brot\""));
-        w->ListeGeaendert = true;
+        w->ProgrammInListeSpeichern(1);
+        const auto vorher = std::make_unique<TBackprogrammListe>(w->Programmliste());
         sim().addFault("BPRG", "0005", TXqSimFault::of(TXqSimFault::Silence), -1);
         connect(&sim(), &TXqSim::frameReceived, this, [](const TXqSimFrame &f) {
             if (f.word == "BPRG" && f.params == "0005")
@@ -676,11 +696,11 @@ private slots:
         QCOMPARE(boxen().mid(1), QStringList{QStringLiteral("Fehler|127.000.000.002_BPRG: TIMEOUT - no answer!\r\n"
                                                             "Listenübertragung abgebrochen!\r\n"
                                                             "Die Liste im Fenster ist unverändert.")});
-        QVERIFY(w->BPrgListe == *vorher);
+        QVERIFY(w->Programmliste() == *vorher);
         QVERIFY(namenWieListe());
-        QCOMPARE(w->ListeDateiName, u->env().path(QStringLiteral("brot.XQR")));
+        QCOMPARE(w->Stand().ListeDateiName, u->env().path(QStringLiteral("brot.XQR")));
         QCOMPARE(w->windowTitle(), QStringLiteral("Backprogrammliste: \"brot\""));
-        QVERIFY(w->ListeGeaendert);
+        QVERIFY(w->Stand().ListeGeaendert);
         QCOMPARE(teil<TNamenMemo>("ePrgName")->Name(), QByteArray("Liste 1"));
         QVERIFY(frei());
         QVERIFY(dlg().fileRequests().isEmpty());

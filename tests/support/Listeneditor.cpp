@@ -1,9 +1,12 @@
 #include "support/Listeneditor.h"
 
+#include "app/MyButton.h"
+#include "app/StringGrid.h"
 #include "link/uKelvor.h"
 #include "programs/uXQXGesamtListe.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,23 +87,54 @@ TBackprogrammListe FreieListe()
 
 void ListeLaden(TwXQXGesamtListe *w, const TBackprogrammListe &liste, int n)
 {
-    w->BPrgListe = liste;
-    for (int i = 0; i < BPrgListeAnzahl; ++i)
-        w->BPrgNamen[size_t(i)] = liste[size_t(i)].Name.text();
-    w->ListeGeaendert = false;
-    w->ListeAnzeigen(n);
+    ListeLaden(w, liste, n, w->Stand().ListeDateiName);
+}
+
+void ListeLaden(TwXQXGesamtListe *w, const TBackprogrammListe &liste, int n, const QString &dateiname)
+{
+    w->ListeZeigen(dateiname, liste, n);
 }
 
 void ZelleTippen(TwXQXGesamtListe *w, int col, int row, const QString &text)
 {
-    w->SG1->setFocus();
-    w->SG1->setCurrentCell(row, col);
-    w->SG1->editItem(w->SG1->item(row, col));
+    auto *raster = Teil<TStringGrid>(w, "SG1");
+    raster->setFocus();
+    raster->setCurrentCell(row, col);
+    raster->editItem(raster->item(row, col));
     QWidget *editor = QApplication::focusWidget();
-    if (!editor || editor == w->SG1) {
+    if (!editor || editor == raster) {
         qWarning("no cell editor");
         return;
     }
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
+}
+
+TChangeButton *Knopf(const TwXQXGesamtListe *w, const char *reihe, int phase)
+{
+    return Teil<TChangeButton>(w, QLatin1String(reihe) + QString::number(phase));
+}
+
+QStringList LangTexte(const TwXQXGesamtListe *w)
+{
+    auto *lang = Teil<QListWidget>(w, "Lang");
+    QStringList texte;
+    for (int i = 0; i < lang->count(); ++i)
+        texte << lang->item(i)->text();
+    return texte;
+}
+
+bool MarkierteSlots(const TwXQXGesamtListe *w, int &von, int &bis)
+{
+    int oben = -1, unten = -1;
+    for (const QModelIndex &i : Teil<TStringGrid>(w, "NamenListe")->selectionModel()->selectedIndexes()) {
+        oben = oben < 0 ? i.row() : qMin(oben, i.row());
+        unten = qMax(unten, i.row());
+    }
+    if (oben < 0)
+        return false;
+    // Row 0 is the header, row 1 slot 0.
+    von = oben - 1;
+    bis = unten - 1;
+    return true;
 }

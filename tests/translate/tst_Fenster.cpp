@@ -1,6 +1,7 @@
 // The program's own windows in the language files: the night-start window, the list editor and
 // the timed box as the program creates them, against key lists written from the rules by hand.
 #include "support/Hauptfenster.h"
+#include "support/Listeneditor.h"
 #include "support/TestDaten.h"
 
 #include "app/Codepage.h"
@@ -216,23 +217,31 @@ private slots:
                       {"SaveDialog.Filter", "Lang.Items[45]", "Einheit_SollKT.Caption", "GesBackzeit.Caption",
                        "SchwadenRest.Caption", "AbzugRest.Caption", "UmwRest.Caption", "AusgRest.Caption"});
         // A save dialog meets both of its rules: looked up twice, recorded once, German.
-        QCOMPARE(editor->SaveDialog->Filter, s("XQ7310-Backprogramm (*.XQP)|*.XQP"));
-        QCOMPARE(editor->Lang->item(45)->text(), s("Öfen fehlerhaft"));
-        QCOMPARE(editor->Einheit_SollKT->text(), TemperaturEinheit);
-        QVERIFY(editor->GesBackzeit->text().startsWith(s("E:Ges.Backzeit:")));
-        QCOMPARE(editor->UpDown1->toolTip(), s("Backprogramme verschieben."));
-        QCOMPARE(editor->SG1->cell(0, 0) + editor->SG1->cell(2, 0) + editor->SG1->cell(3, 0), s("C|Min:sek"));
-        QCOMPARE(editor->SG1->cell(0, 10), s("10"));
-        QCOMPARE(editor->NamenListe->cell(0, 0) + editor->NamenListe->cell(1, 0) + editor->NamenListe->cell(0, 200),
-                 s("Nr.Name199"));
+        QCOMPARE(Teil<TDateiDialog>(editor, "SaveDialog")->Filter, s("XQ7310-Backprogramm (*.XQP)|*.XQP"));
+        QCOMPARE(Teil<QListWidget>(editor, "Lang")->item(45)->text(), s("Öfen fehlerhaft"));
+        QCOMPARE(Teil<QLabel>(editor, "Einheit_SollKT")->text(), TemperaturEinheit);
+        QVERIFY(Teil<QLabel>(editor, "GesBackzeit")->text().startsWith(s("E:Ges.Backzeit:")));
+        QCOMPARE(Teil<TUpDown>(editor, "UpDown1")->toolTip(), s("Backprogramme verschieben."));
+        TStringGrid *raster = Teil<TStringGrid>(editor, "SG1");
+        QCOMPARE(raster->cell(0, 0) + raster->cell(2, 0) + raster->cell(3, 0), s("C|Min:sek"));
+        QCOMPARE(raster->cell(0, 10), s("10"));
+        TStringGrid *namen = Teil<TStringGrid>(editor, "NamenListe");
+        QCOMPARE(namen->cell(0, 0) + namen->cell(1, 0) + namen->cell(0, 200), s("Nr.Name199"));
         // The two-state buttons are components too; their captions follow the run-time texts.
-        QCOMPARE(editor->SchwadenKnopf[1]->toolTip(), s("Steam"));
+        QCOMPARE(Knopf(editor, "cbSch", 1)->toolTip(), s("Steam"));
         // The run-time texts by their index.
-        QCOMPARE(editor->SchwadenKnopf[1]->text() + editor->SchwadenKnopf[2]->text(), s("E:min zuE:s auf"));
-        QCOMPARE(editor->UmwKnopf[1]->text() + editor->UmwKnopf[2]->text() + editor->AusgKnopf[2]->text(), s("E:ausE:an1"));
-        editor->BPrgNamen.fill(QByteArray("Brot"));
+        QCOMPARE(Knopf(editor, "cbSch", 1)->text() + Knopf(editor, "cbSch", 2)->text(), s("E:min zuE:s auf"));
+        QCOMPARE(Knopf(editor, "cbU", 1)->text() + Knopf(editor, "cbU", 2)->text() + Knopf(editor, "cbA", 2)->text(),
+                 s("E:ausE:an1"));
+        // A full list: two program files find no free slot.
+        TBackprogrammListe voll = FreieListe();
+        for (TBackprogramm &p : voll)
+            p = BeispielProgramm("Brot");
+        ListeLaden(editor, voll);
+        env->dialoge().expectFile(
+            QStringList{env->path(QStringLiteral("A.XQP")), env->path(QStringLiteral("B.XQP"))});
         env->dialoge().expectBox(QMessageBox::Ok);
-        QVERIFY(!editor->ProgrammAblegen(0));
+        Teil<QAction>(editor, "FileOpen")->trigger();
         QCOMPARE(env->dialoge().boxes().last().caption, s("ACHTUNG"));
         QCOMPARE(env->dialoge().boxes().last().text,
                  s("E:Kein Platz mehr frei!\r\nE:Bitte erst Programme löschen\r\nE:oder neue Liste erstellen"));
@@ -278,10 +287,10 @@ private slots:
         schreiben(QStringLiteral("MASTER.IGNORE"), "[TwXQXGesamtListe]\r\nLang.Hint_____________________=\r\n");
         starten(QStringLiteral("English"));
         TwXQXGesamtListe *editor = wXQXGesamtListe;
-        QCOMPARE(editor->Lang->toolTip(), s("#no#"));
-        QCOMPARE(editor->LangTexte(), ListenEditorTexte());
-        QCOMPARE(editor->SchwadenKnopf[1]->text() + editor->UmwKnopf[2]->text(), s("min zuan"));
-        QCOMPARE(editor->PrgEraseBtn->text(), s("E:Programm löschen"));
+        QCOMPARE(Teil<QListWidget>(editor, "Lang")->toolTip(), s("#no#"));
+        QCOMPARE(LangTexte(editor), ListenEditorTexte());
+        QCOMPARE(Knopf(editor, "cbSch", 1)->text() + Knopf(editor, "cbU", 2)->text(), s("min zuan"));
+        QCOMPARE(Teil<QPushButton>(editor, "PrgEraseBtn")->text(), s("E:Programm löschen"));
         QCOMPARE(editor->OpenDialog->Filter, s("E:XQ7310-Backprogramm (*.XQP)|*.XQP"));
         // Ignored keys are no missing entries.
         QVERIFY(!QFile::exists(lang(QStringLiteral("_Missing.English"))));
