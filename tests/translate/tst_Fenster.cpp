@@ -310,7 +310,7 @@ private slots:
         ShowboxOK(QStringLiteral("XQ2601"), QStringLiteral("ERROR") + markup);
         QCOMPARE(wShowbox->Label1->text(), QStringLiteral("ERROR") + markup);
         QCOMPARE(wShowbox->Label5->text(), markup);
-        QCOMPARE(wXQXGesamtListe->LPrgName->text(), s("<i>Name</i>"));
+        QCOMPARE(Teil<QLabel>(wXQXGesamtListe, "LPrgName")->text(), s("<i>Name</i>"));
         const std::unique_ptr<QMessageBox> box = MessageBoxBauen(nullptr, {TBoxKind::Warning, s("Fehler"), markup, QMessageBox::Ok, true});
         QCOMPARE(box->textFormat(), Qt::PlainText);
         QStringList reich;
