@@ -265,7 +265,8 @@ void TAntwortServer::NeueVerbindungen()
     if (!m_annahme)
         return;
     const int lauscher = int(m_server->socketDescriptor());
-    for (;;) {
+    // The notifier fires again in the next turn while connections wait.
+    for (int angenommen = 0; angenommen < AnnahmeJeRunde; ++angenommen) {
         sockaddr_storage adresse{};
         socklen_t laenge = sizeof adresse;
         const int fd = ::accept(lauscher, reinterpret_cast<sockaddr *>(&adresse), &laenge);
@@ -304,7 +305,10 @@ void TAntwortServer::NeueVerbindungen()
         Annehmen(s, peer, peerPort);
     }
 #else
-    while (QTcpSocket *s = m_server->nextPendingConnection()) {
+    for (int angenommen = 0; angenommen < AnnahmeJeRunde; ++angenommen) {
+        QTcpSocket *s = m_server->nextPendingConnection();
+        if (!s)
+            return;
         m_annahmeGestoert = false;
         PlatzMachen();
         Annehmen(s, s->peerAddress(), s->peerPort());

@@ -46,6 +46,9 @@ public:
     // Open connections at most; for one beyond, the connection that has been idle longest
     // makes room, from whatever address (the controller sends its line at once).
     static constexpr int MaxVerbindungen = 64;
+    // Connections taken per turn of the event loop. Fewer than the places, so a connection's
+    // line that is already waiting is read before a burst behind it can push it out.
+    static constexpr int AnnahmeJeRunde = MaxVerbindungen / 4;
     // After an accept failed for want of resources (descriptors, memory, buffers).
     static constexpr int AnnahmePauseMs = 200;
     // Connections the system may hold for the server before it takes them.

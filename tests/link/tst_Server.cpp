@@ -8,10 +8,15 @@
 #include "link/uXqxOfen_Rahmen.h"
 
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 const QHostAddress kFremd(QStringLiteral("127.0.0.9"));
@@ -43,6 +48,28 @@ int FremdZeilenGezaehlt(const QString &peer)
         }
     }
     return n;
+}
+
+// A connection from `von` made by the system alone, while the program's event loop stands
+// still; `zeile` is written at once. -1 when it failed.
+int Roh(const char *von, quint16 port, const QByteArray &zeile)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    ::inet_pton(AF_INET, von, &a.sin_addr);
+    sockaddr_in b{};
+    b.sin_family = AF_INET;
+    b.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &b.sin_addr);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr *>(&b), sizeof b) != 0
+        || (!zeile.isEmpty() && ::write(fd, zeile.constData(), size_t(zeile.size())) != zeile.size())) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -83,6 +110,7 @@ private slots:
     void ohneSteuerungsadresseNichts();
     void fremdeZeilenGedrosselt();
     void fremdeFlutImFehlerDatei();
+    void zeileVorDemStoss();
 };
 
 void tst_Server::fremdeRahmen_data()
@@ -182,6 +210,22 @@ void tst_Server::fremdeFlutImFehlerDatei()
     QCOMPARE(a->host.fehler, QStringList());
     QCOMPARE(a->enden, QStringList());
     QCOMPARE(a->sim.count("TRX "), 0);
+}
+
+void tst_Server::zeileVorDemStoss()
+{
+    // The controller's line already waits when a burst of idle connects queues up behind it:
+    // it is read before the burst can push its connection out of the places.
+    std::vector<int> fds;
+    const auto schliessen = qScopeGuard([&] {
+        for (int fd : fds)
+            ::close(fd);
+    });
+    fds.push_back(Roh("127.0.0.2", a->port, RahmenBilden("ping\t\x06") + "\r\n"));
+    for (int i = 0; i < 4 * TAntwortServer::MaxVerbindungen; ++i)
+        fds.push_back(Roh("127.0.0.9", a->port, {}));
+    QVERIFY(std::none_of(fds.begin(), fds.end(), [](int fd) { return fd < 0; }));
+    QVERIFY(warte([&] { return !a->host.antworten.filter(QStringLiteral("127.0.0.2-")).isEmpty(); }));
 }
 
 QTEST_MAIN(tst_Server)
